@@ -1,0 +1,196 @@
+#include "converter.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "font_source_writer.h"
+
+namespace font2c {
+namespace {
+
+constexpr std::int32_t EXIT_CONVERTED = 0;
+constexpr std::int32_t EXIT_USAGE_OR_OUTPUT = 1;
+constexpr std::int32_t EXIT_INPUT = -1;
+
+// The counts of the run are signed 32-bit; a larger font file is refused.
+constexpr std::int64_t LARGEST_FONT_FILE = std::numeric_limits<std::int32_t>::max();
+
+constexpr std::string_view FONT_FILE_CHANGED = "the font file changed between the two passes";
+constexpr std::string_view IS_THE_FONT_FILE = " is the font file";
+
+using Block = std::array<std::uint8_t, READ_BLOCK_BYTES>;
+
+void report(Platform& platform, std::string_view label, std::string_view text) {
+    std::string line;
+    line.reserve(label.size() + text.size() + 3);
+    line.append(label).append(": ").append(text).push_back('\n');
+    platform.write_error(line);
+}
+
+void report_usage(Platform& platform, const char* argv0) {
+    const std::string program = platform.program_path(argv0 != nullptr ? argv0 : "font2c");
+    platform.write_error("usage:" + program + " <FONT_FILE>\n");
+}
+
+int read_block(Platform& platform, FileHandle file, Block& block) {
+    return platform.read_font_file(file, block.data(), READ_BLOCK_BYTES);
+}
+
+// What the size pass found: the size, or the text of why it has none.
+struct SizePass {
+    std::int32_t total_size = 0;
+    std::optional<std::string> error;
+};
+
+// Sums the counts of reads to the end of the font file. Stops counting once
+// the size no longer fits the run's counts.
+SizePass measure_font_file(Platform& platform, FileHandle file, Block& block) {
+    std::int64_t total = 0;
+    int result = 0;
+    while ((result = read_block(platform, file, block)) > 0) {
+        total += result;
+        if (total > LARGEST_FONT_FILE) return {0, platform.file_too_large_text()};
+    }
+    if (result < 0) return {0, platform.last_error_text()};
+    return {static_cast<std::int32_t>(total), std::nullopt};
+}
+
+std::int32_t font_source_count(std::int32_t total_size) {
+    return total_size / FONT_SOURCE_BYTES + (total_size % FONT_SOURCE_BYTES != 0 ? 1 : 0);
+}
+
+// The name of a font source file of this run that is the font file itself,
+// under any name or link: creating it would empty the font file.
+std::optional<FontSourceName> font_source_that_is_font_file(Platform& platform, FileHandle file,
+                                                            std::int32_t total_size) {
+    const std::int32_t count = font_source_count(total_size);
+    for (std::int32_t font_number = 1; font_number <= count; ++font_number) {
+        FontSourceName name = font_source_name(font_number);
+        if (platform.is_same_file(file, name.c_str())) return name;
+    }
+    return std::nullopt;
+}
+
+// State of the conversion pass.
+struct Conversion {
+    Platform& platform;
+    std::int32_t total_size;
+    FontSourceStream stream;
+    std::int32_t byte_index = 0;
+    std::int32_t font_number = 1;
+};
+
+enum class Step { go_on, font_file_grew, output_failed };
+
+// Closes the current font source file and opens the next one; reports a failure.
+bool begin_font_source(Conversion& conversion) {
+    Platform& platform = conversion.platform;
+    if (!close_font_source(std::move(conversion.stream), conversion.total_size,
+                           conversion.byte_index, false)) {
+        report(platform, "write", platform.last_error_text());
+        return false;
+    }
+    conversion.stream = open_font_source(platform, conversion.font_number, conversion.total_size,
+                                         conversion.byte_index);
+    if (!conversion.stream) {
+        report(platform, "fopen", platform.last_error_text());
+        return false;
+    }
+    return true;
+}
+
+// Hands the bytes of one block to the writer, a run at a time, each run
+// within one font source file and within the measured size.
+Step hand_on_block(Conversion& conversion, const std::uint8_t* bytes, int count) {
+    int offset = 0;
+    while (offset < count) {
+        const std::int32_t byte_index = conversion.byte_index;
+        if (byte_index == conversion.total_size) return Step::font_file_grew;
+        if (byte_index % FONT_SOURCE_BYTES == 0 && !begin_font_source(conversion)) {
+            return Step::output_failed;
+        }
+        const int run = std::min({count - offset, FONT_SOURCE_BYTES - byte_index % FONT_SOURCE_BYTES,
+                                  conversion.total_size - byte_index});
+        write_font_bytes(*conversion.stream, bytes + offset, run, byte_index);
+        offset += run;
+        conversion.byte_index += run;
+    }
+    return Step::go_on;
+}
+
+std::int32_t run_conversion_pass(Platform& platform, FileHandle file, std::int32_t total_size,
+                                 Block& block) {
+    Conversion conversion{platform, total_size, nullptr};
+    Step step = Step::go_on;
+    int result = 0;
+    while (step == Step::go_on && (result = read_block(platform, file, block)) > 0) {
+        step = hand_on_block(conversion, block.data(), result);
+    }
+    if (step == Step::output_failed) return EXIT_USAGE_OR_OUTPUT;
+
+    std::int32_t status = EXIT_CONVERTED;
+    if (result < 0) {
+        report(platform, "read", platform.last_error_text());
+        status = EXIT_INPUT;
+    } else if (step == Step::font_file_grew || conversion.byte_index != total_size) {
+        report(platform, "read", FONT_FILE_CHANGED);
+        status = EXIT_INPUT;
+    }
+    // Only a conversion that reached the measured end gets the end-of-data trailer.
+    if (!close_font_source(std::move(conversion.stream), total_size, conversion.byte_index,
+                           status != EXIT_CONVERTED)) {
+        report(platform, "write", platform.last_error_text());
+        if (status == EXIT_CONVERTED) status = EXIT_USAGE_OR_OUTPUT;
+    }
+    return status;
+}
+
+// Everything after the second open of the font file, which the caller closes.
+std::int32_t convert_measured_font_file(Platform& platform, FileHandle file, const SizePass& size,
+                                        Block& block) {
+    if (size.error) {
+        report(platform, "Checking file size", *size.error);
+        return EXIT_INPUT;
+    }
+    if (auto name = font_source_that_is_font_file(platform, file, size.total_size)) {
+        report(platform, "fopen", std::string(name->c_str()).append(IS_THE_FONT_FILE));
+        return EXIT_USAGE_OR_OUTPUT;
+    }
+    return run_conversion_pass(platform, file, size.total_size, block);
+}
+
+}  // namespace
+
+std::int32_t convert_font_file(int argc, const char* const* argv, Platform& platform) {
+    if (argc != 2) {
+        report_usage(platform, argc > 0 ? argv[0] : nullptr);
+        return EXIT_USAGE_OR_OUTPUT;
+    }
+    const char* path = argv[1];
+    Block block;
+
+    FileHandle file = platform.open_font_file(path);
+    if (file == NO_FILE) {
+        report(platform, "open", platform.last_error_text());
+        return EXIT_INPUT;
+    }
+    const SizePass size = measure_font_file(platform, file, block);
+    platform.close_font_file(file);
+
+    // The second open comes before the outcome of the size pass is looked at.
+    file = platform.open_font_file(path);
+    if (file == NO_FILE) {
+        report(platform, "open", platform.last_error_text());
+        return EXIT_INPUT;
+    }
+    const std::int32_t status = convert_measured_font_file(platform, file, size, block);
+    platform.close_font_file(file);
+    return status;
+}
+
+}  // namespace font2c

@@ -1,0 +1,208 @@
+#include "font_source_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace font2c {
+namespace {
+
+constexpr std::int32_t CHARACTERS_PER_FONT_SOURCE = FONT_SOURCE_BYTES / BYTES_PER_CHARACTER;
+constexpr std::int32_t CHARACTERS_PER_CODE_COMMENT = CODE_COMMENT_INTERVAL / BYTES_PER_CHARACTER;
+constexpr int FILL_ROWS = 3;
+
+// Ends a data line and opens the next one with its indent.
+constexpr std::string_view LINE_BREAK = "\r\n    ";
+constexpr std::string_view CODE_COMMENT = "  // 0x";
+constexpr std::string_view END_COMMENT = "  //  0x";
+constexpr std::string_view END_OF_DATA = "\r\n    /* END OF DATA */\r\n    ";
+constexpr std::string_view FILL_ROW = "0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,\r\n    ";
+constexpr std::string_view ARRAY_CLOSING = "\r\n};   ";
+
+constexpr std::size_t ENTRY_SIZE = 5;
+// "0xAB," for every byte value, so no byte is formatted at run time.
+constexpr auto ENTRY_TEXT = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<std::array<char, ENTRY_SIZE>, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+        table[value] = {'0', 'x', digits[value >> 4], digits[value & 15], ','};
+    }
+    return table;
+}();
+
+// Room for any 32-bit number in decimal or hexadecimal, padded to 10.
+using NumberText = std::array<char, 16>;
+
+// `value` in decimal, right-aligned in at least `width` columns filled with `pad`.
+std::string_view format_decimal(NumberText& out, std::uint32_t value, std::size_t width, char pad) {
+    std::size_t start = out.size();
+    do {
+        out[--start] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (out.size() - start < width) out[--start] = pad;
+    return {out.data() + start, out.size() - start};
+}
+
+// `value` in uppercase hexadecimal with at least `digits` digits.
+std::string_view format_hex(NumberText& out, std::uint32_t value, std::size_t digits) {
+    constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::size_t start = out.size();
+    do {
+        out[--start] = hex_digits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    while (out.size() - start < digits) out[--start] = '0';
+    return {out.data() + start, out.size() - start};
+}
+
+void append_decimal(FontSource& stream, std::uint32_t value, std::size_t width, char pad) {
+    NumberText text;
+    stream.append(format_decimal(text, value, width, pad));
+}
+
+void append_hex(FontSource& stream, std::uint32_t value) {
+    NumberText text;
+    stream.append(format_hex(text, value, 4));
+}
+
+void append_comment(FontSource& stream, std::string_view opening, std::int32_t code) {
+    stream.append(opening);
+    append_hex(stream, static_cast<std::uint32_t>(code));
+}
+
+// After the last byte of character `code`: its code comment where due, then
+// the line break. The line break is written before it is known whether
+// another byte follows; the closings take it back.
+void end_data_line(FontSource& stream, std::int32_t code) {
+    if (code % CHARACTERS_PER_CODE_COMMENT == 0) append_comment(stream, CODE_COMMENT, code);
+    stream.append(LINE_BREAK);
+}
+
+// Turns the last line break into the end comment for character `last_code`,
+// then adds the end-of-data line and the fill rows.
+void write_end_of_data(FontSource& stream, std::int32_t last_code) {
+    stream.move_back(LINE_BREAK.size());
+    append_comment(stream, END_COMMENT, last_code);
+    stream.append(END_OF_DATA);
+    for (int row = 0; row < FILL_ROWS; ++row) stream.append(FILL_ROW);
+}
+
+// Replaces the last line break by "};": the last entry loses its comma, and
+// the file ends in "};" and three blanks, without a line end.
+void write_array_closing(FontSource& stream) {
+    stream.move_back(LINE_BREAK.size());
+    stream.remove_last_entry_comma();
+    stream.append(ARRAY_CLOSING);
+}
+
+}  // namespace
+
+FontSource::~FontSource() {
+    if (file_ != NO_FILE) platform_.close_output_file(file_);
+}
+
+void FontSource::append(std::string_view text) {
+    // Unreachable for a file of at most FONT_SOURCE_BYTES; never write past the buffer.
+    if (text.size() > CAPACITY - size_) std::abort();
+    std::memcpy(text_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+}
+
+void FontSource::move_back(std::size_t count) {
+    size_ -= count < size_ ? count : size_;
+}
+
+void FontSource::remove_last_entry_comma() {
+    for (std::size_t at = size_; at > header_size_; --at) {
+        if (text_[at - 1] == ',') {
+            std::memmove(text_.data() + at - 1, text_.data() + at, size_ - at);
+            --size_;
+            return;
+        }
+    }
+}
+
+bool FontSource::write_and_close() {
+    const bool written = platform_.write_output_file(file_, text_.data(), size_);
+    const bool closed = platform_.close_output_file(file_);
+    file_ = NO_FILE;
+    return written && closed;
+}
+
+FontSourceName font_source_name(std::int32_t font_number) {
+    FontSourceName name{};
+    NumberText digits;
+    const std::string_view number =
+        format_decimal(digits, static_cast<std::uint32_t>(font_number), 2, '0');
+    char* out = name.text.data();
+    out = std::copy_n("font", 4, out);
+    out = std::copy(number.begin(), number.end(), out);
+    std::copy_n(".c", 2, out);
+    return name;
+}
+
+FontSourceStream open_font_source(Platform& platform, std::int32_t& font_number,
+                                  std::int32_t total_size, std::int32_t byte_index) {
+    const FileHandle file = platform.create_output_file(font_source_name(font_number).c_str());
+    if (file == NO_FILE) return nullptr;
+    auto stream = std::make_unique<FontSource>(platform, file);
+    const std::int32_t number = font_number++;
+    write_font_header(number, total_size, byte_index, *stream);
+    return stream;
+}
+
+void write_font_header(std::int32_t font_number, std::int32_t total_size, std::int32_t byte_index,
+                       FontSource& stream) {
+    const std::int32_t remaining = total_size - byte_index;
+    const std::int32_t held = remaining < FONT_SOURCE_BYTES ? remaining : FONT_SOURCE_BYTES;
+    const auto number = static_cast<std::uint32_t>(font_number);
+    const std::uint32_t first_code = (number - 1) * CHARACTERS_PER_FONT_SOURCE;
+    // A file of fewer than 8 bytes shows 0 characters and a last code one
+    // below its first, in 32-bit arithmetic.
+    const std::uint32_t last_code = first_code + static_cast<std::uint32_t>(held / 8) - 1;
+
+    stream.append("/*************************/\r\n/* Japanese Font #");
+    append_decimal(stream, number, 2, '0');
+    stream.append("     */\r\n/*                       */\r\n/* code: 0x");
+    append_hex(stream, first_code);
+    stream.append(" - 0x");
+    append_hex(stream, last_code);
+    stream.append(" */\r\n/* ");
+    append_decimal(stream, static_cast<std::uint32_t>(held / 8), 4, ' ');
+    stream.append(" characters, ");
+    append_decimal(stream, static_cast<std::uint32_t>(held / 1024), 2, ' ');
+    stream.append("KB */\r\n/*************************/\r\n\r\nunsigned char j_font");
+    append_decimal(stream, number, 2, '0');
+    stream.append("[] = {\r\n    ");
+    stream.end_header();
+}
+
+void write_font_byte(FontSource& stream, std::uint8_t value, std::int32_t byte_index) {
+    stream.append({ENTRY_TEXT[value].data(), ENTRY_SIZE});
+    if (byte_index % BYTES_PER_CHARACTER == BYTES_PER_CHARACTER - 1) {
+        end_data_line(stream, byte_index / BYTES_PER_CHARACTER);
+    }
+}
+
+void write_font_bytes(FontSource& stream, const std::uint8_t* bytes, std::int32_t count,
+                      std::int32_t first_index) {
+    for (std::int32_t offset = 0; offset < count; ++offset) {
+        write_font_byte(stream, bytes[offset], first_index + offset);
+    }
+}
+
+bool close_font_source(FontSourceStream stream, std::int32_t total_size, std::int32_t byte_index,
+                       bool cut_short) {
+    if (!stream) return true;
+    // A partial last character ends its line like a whole one, so that both
+    // closings find a line break behind the last entry.
+    if (byte_index % BYTES_PER_CHARACTER != 0) end_data_line(*stream, byte_index / BYTES_PER_CHARACTER);
+    if (!cut_short && byte_index == total_size) {
+        write_end_of_data(*stream, (byte_index - 1) / BYTES_PER_CHARACTER);
+    }
+    write_array_closing(*stream);
+    return stream->write_and_close();
+}
+
+}  // namespace font2c

@@ -1,0 +1,113 @@
+// The platform layer on POSIX systems: descriptors, errno and strerror.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform.h"
+
+namespace font2c {
+namespace {
+
+// Retries a call that a signal interrupted.
+template <typename Call>
+auto retry_on_interrupt(Call call) {
+    auto result = call();
+    while (result < 0 && errno == EINTR) result = call();
+    return result;
+}
+
+class PosixPlatform final : public Platform {
+public:
+    FileHandle open_font_file(const char* path) override {
+        return opened(retry_on_interrupt([&] { return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
+    }
+
+    int read_font_file(FileHandle file, unsigned char* buffer, int count) override {
+        const ssize_t result = retry_on_interrupt(
+            [&] { return ::read(descriptor(file), buffer, static_cast<std::size_t>(count)); });
+        if (result < 0) {
+            record_error();
+            return -1;
+        }
+        return static_cast<int>(result);
+    }
+
+    void close_font_file(FileHandle file) override { ::close(descriptor(file)); }
+
+    bool is_same_file(FileHandle file, const char* name) override {
+        struct stat open_file {};
+        struct stat named_file {};
+        if (::fstat(descriptor(file), &open_file) != 0 || ::stat(name, &named_file) != 0) return false;
+        return open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
+    }
+
+    FileHandle create_output_file(const char* name) override {
+        return opened(retry_on_interrupt(
+            [&] { return ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666); }));
+    }
+
+    bool write_output_file(FileHandle file, const char* data, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t written = retry_on_interrupt([&] { return ::write(descriptor(file), data, size); });
+            if (written < 0) {
+                record_error();
+                return false;
+            }
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    bool close_output_file(FileHandle file) override {
+        // The descriptor is gone even when close reports EINTR; that is no loss of data.
+        if (::close(descriptor(file)) != 0 && errno != EINTR) {
+            record_error();
+            return false;
+        }
+        return true;
+    }
+
+    std::string last_error_text() override { return std::strerror(error_); }
+
+    std::string file_too_large_text() override { return std::strerror(EFBIG); }
+
+    void write_error(std::string_view text) override {
+        while (!text.empty()) {
+            const ssize_t written =
+                retry_on_interrupt([&] { return ::write(STDERR_FILENO, text.data(), text.size()); });
+            if (written <= 0) return;
+            text.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    std::string program_path(const char* argv0) override { return argv0; }
+
+private:
+    static int descriptor(FileHandle file) { return static_cast<int>(file); }
+
+    // Keeps errno of the failed call for last_error_text.
+    void record_error() { error_ = errno; }
+
+    FileHandle opened(int fd) {
+        if (fd < 0) {
+            record_error();
+            return NO_FILE;
+        }
+        return fd;
+    }
+
+    int error_ = 0;
+};
+
+}  // namespace
+
+Platform& native_platform() {
+    static PosixPlatform platform;
+    return platform;
+}
+
+}  // namespace font2c
