@@ -1,0 +1,255 @@
+// The real executable in a scratch folder: exit status, standard error and
+// the font source files it leaves, checked byte for byte and by a C compiler.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "tool_runner.h"
+
+namespace font2c::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sizes of the files in `dir` whose names match font*.c, by name.
+std::map<std::string, long> font_source_sizes(const fs::path& dir) {
+    std::map<std::string, long> sizes;
+    for (const auto& name : file_names(dir)) {
+        if (name.rfind("font", 0) == 0 && fs::is_regular_file(dir / name) && name.size() > 2 &&
+            name.compare(name.size() - 2, 2, ".c") == 0) {
+            sizes[name] = static_cast<long>(fs::file_size(dir / name));
+        }
+    }
+    return sizes;
+}
+
+TEST(Tool, SixteenBytesGiveTheGoldenFile) {
+    ScratchDir dir;
+    std::string font;
+    for (char byte = 0; byte < 16; ++byte) font.push_back(byte);
+    write_file(dir / "font.fnt", font);
+    const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.error_output, "");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font01.c"}));
+    EXPECT_EQ(read_file(dir / "font01.c"), read_file(fs::path(FONT2C_TEST_DIR) / "golden/font01_16_bytes.c"));
+}
+
+struct SizeCase {
+    const char* what;
+    long font_size;
+    std::map<std::string, long> files;
+};
+
+// Names and sizes of font source files: 94,506 bytes for a full file that is
+// not the last, 10 more from font 33 on (five-digit codes), 12 more for font 100.
+std::map<std::string, long> full_files(int first, int last) {
+    std::map<std::string, long> files;
+    for (int n = first; n <= last; ++n) {
+        files[font_source_names(n).back()] = n < 33 ? 94506 : n < 100 ? 94516 : 94518;
+    }
+    return files;
+}
+
+std::map<std::string, long> with(std::map<std::string, long> files, const std::string& name, long size) {
+    files[name] = size;
+    return files;
+}
+
+class SizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeTest, GivesTheseFontSourceFiles) {
+    const SizeCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir / "font.fnt", font_bytes(static_cast<std::size_t>(c.font_size)));
+    const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.error_output, "");
+    EXPECT_EQ(font_source_sizes(dir.path()), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, SizeTest,
+    ::testing::Values(SizeCase{"empty", 0, {}}, SizeCase{"one character", 8, {{"font01.c", 440}}},
+                      SizeCase{"two characters", 16, {{"font01.c", 486}}},
+                      SizeCase{"three characters", 24, {{"font01.c", 532}}},
+                      SizeCase{"character 0x100 last", 2056, {{"font01.c", 12227}}},
+                      SizeCase{"one full file", 16384, {{"font01.c", 94679}}},
+                      SizeCase{"one character more", 16392, with(full_files(1, 1), "font02.c", 440)},
+                      SizeCase{"three characters more", 16408, with(full_files(1, 1), "font02.c", 532)},
+                      SizeCase{"two full files", 32768, with(full_files(1, 1), "font02.c", 94679)},
+                      SizeCase{"font 33 with five-digit codes", 32 * 16384 + 8,
+                               with(full_files(1, 32), "font33.c", 444)},
+                      SizeCase{"font 100", 99 * 16384 + 16, with(full_files(1, 99), "font100.c", 492)}),
+    NameFromWhat());
+
+class CompilerOracleTest : public ::testing::TestWithParam<long> {};
+
+TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
+    ScratchDir dir;
+    const std::string font = font_bytes(static_cast<std::size_t>(GetParam()), 5);
+    write_file(dir / "font.fnt", font);
+    ASSERT_EQ(run_tool(dir.path(), {"font.fnt"}).status, 0);
+    const auto expected = expected_arrays(font, true);
+    EXPECT_TRUE(arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())),
+                                         expected));
+}
+
+// Whole and partial characters, code comments on the last line, file boundaries.
+INSTANTIATE_TEST_SUITE_P(Tool, CompilerOracleTest,
+                         ::testing::Values(8L, 13L, 2052L, 2056L, 16384L, 16390L, 32768L + 3));
+
+struct FailureCase {
+    const char* what;
+    std::function<void(const fs::path&)> set_up;
+    std::vector<std::string> args;
+    int status;
+    std::string error_output;
+    std::map<std::string, long> files;  // font source files left, with their sizes
+};
+
+class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, ReportsAndLeavesTheseFiles) {
+    const FailureCase& c = GetParam();
+    ScratchDir dir;
+    c.set_up(dir.path());
+    const ToolRun run = run_tool(dir.path(), c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.error_output, c.error_output);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(font_source_sizes(dir.path()), c.files);
+}
+
+void nothing(const fs::path&) {}
+
+void font_file(const fs::path& dir, const std::string& name, std::size_t size) {
+    write_file(dir / name, font_bytes(size));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, FailureTest,
+    ::testing::Values(
+        FailureCase{"missing font file", nothing, {"missing.fnt"}, 255, "open: No such file or directory\n", {}},
+        FailureCase{"folder as font file", [](const fs::path& d) { fs::create_directory(d / "fonts"); },
+                    {"fonts"}, 255, "Checking file size: Is a directory\n", {}},
+        FailureCase{"empty font file", [](const fs::path& d) { font_file(d, "empty.fnt", 0); }, {"empty.fnt"}, 0,
+                    "", {}},
+        FailureCase{"path with blanks", [](const fs::path& d) { font_file(d, "my font.fnt", 16); },
+                    {"my font.fnt"}, 0, "", {{"font01.c", 486}}},
+        FailureCase{"font source file replaced",
+                    [](const fs::path& d) {
+                        font_file(d, "font.fnt", 8);
+                        write_file(d / "font01.c", std::string(5000, 'x'));
+                    },
+                    {"font.fnt"}, 0, "", {{"font01.c", 440}}},
+        FailureCase{"second font source file cannot be created",
+                    [](const fs::path& d) {
+                        font_file(d, "font.fnt", 16392);
+                        fs::create_directory(d / "font02.c");
+                    },
+                    {"font.fnt"}, 1, "fopen: Is a directory\n", {{"font01.c", 94506}}},
+        FailureCase{"disk full",
+                    [](const fs::path& d) {
+                        font_file(d, "font.fnt", 16);
+                        fs::create_symlink("/dev/full", d / "font01.c");
+                    },
+                    {"font.fnt"}, 1, "write: No space left on device\n", {}}),
+    NameFromWhat());
+
+// The run never empties its own input, under whatever name it reaches it.
+struct SameFileCase {
+    const char* what;
+    std::size_t font_size;
+    std::function<void(const fs::path&)> set_up;
+    std::string arg;
+    std::string refused;  // the font source file that is the font file
+};
+
+// Gives the font file the name font01.c; "input" stays a second name of it.
+void font_file_named_font01(const fs::path& dir) {
+    fs::rename(dir / "input", dir / "font01.c");
+    fs::create_hard_link(dir / "font01.c", dir / "input");
+}
+
+class SameFileTest : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFileTest, RefusesBeforeWritingAnything) {
+    const SameFileCase& c = GetParam();
+    ScratchDir dir;
+    const std::string font = font_bytes(c.font_size);
+    write_file(dir / "input", font);
+    c.set_up(dir.path());
+    const std::vector<std::string> before = file_names(dir.path());
+
+    const ToolRun run = run_tool(dir.path(), {c.arg});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error_output, "fopen: " + c.refused + " is the font file\n");
+    EXPECT_EQ(read_file(dir / "input"), font);
+    EXPECT_EQ(file_names(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, SameFileTest,
+    ::testing::Values(
+        SameFileCase{"named directly", 16, font_file_named_font01, "font01.c", "font01.c"},
+        SameFileCase{"named through another path", 16, font_file_named_font01, "./font01.c", "font01.c"},
+        SameFileCase{"hard link", 16, [](const fs::path& d) { fs::create_hard_link(d / "input", d / "font01.c"); },
+                     "input", "font01.c"},
+        SameFileCase{"symbolic link", 16, [](const fs::path& d) { fs::create_symlink("input", d / "font01.c"); },
+                     "input", "font01.c"},
+        SameFileCase{"second font source file", 16385,
+                     [](const fs::path& d) { fs::create_hard_link(d / "input", d / "font02.c"); }, "input",
+                     "font02.c"}),
+    NameFromWhat());
+
+TEST(Tool, WrongArgumentCountGivesTheUsageLine) {
+    for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.fnt", "b.fnt"}}) {
+        ScratchDir dir;
+        font_file(dir.path(), "a.fnt", 16);
+        const ToolRun run = run_tool(dir.path(), args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error_output, "usage:" + tool_path().string() + " <FONT_FILE>\n");
+        EXPECT_EQ(font_source_sizes(dir.path()), (std::map<std::string, long>{}));
+    }
+}
+
+// A pipe reads only once: the conversion pass finds nothing of what the size
+// pass counted, and the run must not pass for a conversion.
+TEST(Tool, FontFileThatReadsOnlyOnceIsNotConverted) {
+    ScratchDir dir;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string font = font_bytes(40);
+    ASSERT_EQ(::write(ends[1], font.data(), font.size()), static_cast<ssize_t>(font.size()));
+    ::close(ends[1]);
+    const ToolRun run = run_tool(dir.path(), {"/dev/fd/" + std::to_string(ends[0])});
+    ::close(ends[0]);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.error_output, "read: the font file changed between the two passes\n");
+    EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{});
+}
+
+// 2^31 bytes do not fit the run's signed 32-bit counts. The file is sparse,
+// so it takes no disk space.
+TEST(Tool, FontFileOfTwoGibibytesIsRefused) {
+    ScratchDir dir;
+    {
+        std::ofstream(dir / "huge.fnt").close();
+    }
+    fs::resize_file(dir / "huge.fnt", std::uintmax_t{1} << 31);
+    const ToolRun run = run_tool(dir.path(), {"huge.fnt"});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.error_output, "Checking file size: File too large\n");
+    EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"huge.fnt"});
+}
+
+}  // namespace
+}  // namespace font2c::testing

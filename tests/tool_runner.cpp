@@ -1,0 +1,65 @@
+#include "tool_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "test_support.h"
+
+namespace font2c::testing {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+[[noreturn]] void exec_in(const std::filesystem::path& folder, std::vector<std::string> command,
+                          int error_fd, int output_fd) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::dup2(error_fd, STDERR_FILENO);
+    ::dup2(output_fd, STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (auto& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+const std::filesystem::path& tool_path() {
+    static const std::filesystem::path path = [] {
+        const std::string exe = environment("FONT2C_EXE");
+        if (exe.empty()) throw std::runtime_error("FONT2C_EXE names no executable");
+        return std::filesystem::absolute(exe);
+    }();
+    return path;
+}
+
+bool tool_runs_on_windows() { return tool_path().extension() == ".exe"; }
+
+ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    ScratchDir capture;
+    const std::string launcher = environment("FONT2C_LAUNCHER");
+    std::vector<std::string> command;
+    if (!launcher.empty()) command.push_back(launcher);
+    command.push_back(tool_path().string());
+    command.insert(command.end(), args.begin(), args.end());
+
+    const int error_fd = ::open((capture / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int output_fd = ::open((capture / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t child = ::fork();
+    if (child == 0) exec_in(folder, command, error_fd, output_fd);
+    ::close(error_fd);
+    ::close(output_fd);
+    int wait_status = 0;
+    ::waitpid(child, &wait_status, 0);
+    const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    return {status, read_file(capture / "stderr"), read_file(capture / "stdout")};
+}
+
+}  // namespace font2c::testing
