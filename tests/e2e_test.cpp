@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,6 +17,30 @@ namespace font2c::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+bool on_windows() { return tool_under_test().is_windows_build(); }
+
+// Standard error as the tool under test writes it: `posix` from a POSIX build,
+// `windows` (the texts as Wine gives them) with CR LF line ends from a Windows build.
+struct Message {
+    Message(const char* both) : posix(both), windows(both) {}
+    Message(const std::string& both) : posix(both), windows(both) {}
+    Message(std::string posix_text, std::string windows_text)
+        : posix(std::move(posix_text)), windows(std::move(windows_text)) {}
+
+    std::string expected() const {
+        if (!on_windows()) return posix;
+        std::string text;
+        for (const char ch : windows) {
+            if (ch == '\n') text.push_back('\r');
+            text.push_back(ch);
+        }
+        return text;
+    }
+
+    std::string posix;
+    std::string windows;
+};
 
 // Sizes of the files in `dir` whose names match font*.c, by name.
 std::map<std::string, long> font_source_sizes(const fs::path& dir) {
@@ -111,7 +136,7 @@ struct FailureCase {
     std::function<void(const fs::path&)> set_up;
     std::vector<std::string> args;
     int status;
-    std::string error_output;
+    Message error_output;
     std::map<std::string, long> files;  // font source files left, with their sizes
 };
 
@@ -123,7 +148,7 @@ TEST_P(FailureTest, ReportsAndLeavesTheseFiles) {
     c.set_up(dir.path());
     const ToolRun run = run_tool(dir.path(), c.args);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.error_output, c.error_output);
+    EXPECT_EQ(run.error_output, c.error_output.expected());
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(font_source_sizes(dir.path()), c.files);
 }
@@ -137,9 +162,17 @@ void font_file(const fs::path& dir, const std::string& name, std::size_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Tool, FailureTest,
     ::testing::Values(
-        FailureCase{"missing font file", nothing, {"missing.fnt"}, 255, "open: No such file or directory\n", {}},
+        FailureCase{"missing font file", nothing, {"missing.fnt"}, 255,
+                    {"open: No such file or directory\n", "open: File not found.\n"}, {}},
         FailureCase{"folder as font file", [](const fs::path& d) { fs::create_directory(d / "fonts"); },
-                    {"fonts"}, 255, "Checking file size: Is a directory\n", {}},
+                    {"fonts"}, 255, {"Checking file size: Is a directory\n", "open: Access denied.\n"}, {}},
+        // Windows programs expand no wildcards: the pattern is taken as a path.
+        FailureCase{"wildcard taken as typed",
+                    [](const fs::path& d) {
+                        font_file(d, "a.fnt", 8);
+                        font_file(d, "b.fnt", 8);
+                    },
+                    {"*.fnt"}, 255, {"open: No such file or directory\n", "open: Invalid name.\n"}, {}},
         FailureCase{"empty font file", [](const fs::path& d) { font_file(d, "empty.fnt", 0); }, {"empty.fnt"}, 0,
                     "", {}},
         FailureCase{"path with blanks", [](const fs::path& d) { font_file(d, "my font.fnt", 16); },
@@ -155,13 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
                         font_file(d, "font.fnt", 16392);
                         fs::create_directory(d / "font02.c");
                     },
-                    {"font.fnt"}, 1, "fopen: Is a directory\n", {{"font01.c", 94506}}},
+                    {"font.fnt"}, 1, {"fopen: Is a directory\n", "fopen: Access denied.\n"}, {{"font01.c", 94506}}},
         FailureCase{"disk full",
                     [](const fs::path& d) {
                         font_file(d, "font.fnt", 16);
                         fs::create_symlink("/dev/full", d / "font01.c");
                     },
-                    {"font.fnt"}, 1, "write: No space left on device\n", {}}),
+                    {"font.fnt"}, 1, {"write: No space left on device\n", "write: Disk full.\n"}, {}}),
     NameFromWhat());
 
 // The run never empties its own input, under whatever name it reaches it.
@@ -191,7 +224,7 @@ TEST_P(SameFileTest, RefusesBeforeWritingAnything) {
 
     const ToolRun run = run_tool(dir.path(), {c.arg});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.error_output, "fopen: " + c.refused + " is the font file\n");
+    EXPECT_EQ(run.error_output, Message("fopen: " + c.refused + " is the font file\n").expected());
     EXPECT_EQ(read_file(dir / "input"), font);
     EXPECT_EQ(file_names(dir.path()), before);
 }
@@ -210,13 +243,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "font02.c"}),
     NameFromWhat());
 
+// The program's path as the usage line shows it: on Windows the full path of
+// the executable, as Wine maps it.
+std::string program_path() {
+    if (!on_windows()) return tool_under_test().path.string();
+    std::string path = "Z:" + tool_under_test().path.string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 TEST(Tool, WrongArgumentCountGivesTheUsageLine) {
     for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.fnt", "b.fnt"}}) {
         ScratchDir dir;
         font_file(dir.path(), "a.fnt", 16);
         const ToolRun run = run_tool(dir.path(), args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.error_output, "usage:" + tool_path().string() + " <FONT_FILE>\n");
+        EXPECT_EQ(run.error_output, Message("usage:" + program_path() + " <FONT_FILE>\n").expected());
         EXPECT_EQ(font_source_sizes(dir.path()), (std::map<std::string, long>{}));
     }
 }
@@ -224,6 +266,7 @@ TEST(Tool, WrongArgumentCountGivesTheUsageLine) {
 // A pipe reads only once: the conversion pass finds nothing of what the size
 // pass counted, and the run must not pass for a conversion.
 TEST(Tool, FontFileThatReadsOnlyOnceIsNotConverted) {
+    if (on_windows()) GTEST_SKIP() << "Windows has no path that names an inherited pipe";
     ScratchDir dir;
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
@@ -247,7 +290,7 @@ TEST(Tool, FontFileOfTwoGibibytesIsRefused) {
     fs::resize_file(dir / "huge.fnt", std::uintmax_t{1} << 31);
     const ToolRun run = run_tool(dir.path(), {"huge.fnt"});
     EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.error_output, "Checking file size: File too large\n");
+    EXPECT_EQ(run.error_output, Message("Checking file size: File too large\n").expected());
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"huge.fnt"});
 }
 

@@ -31,23 +31,20 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-const std::filesystem::path& tool_path() {
-    static const std::filesystem::path path = [] {
+const Tool& tool_under_test() {
+    static const Tool tool = [] {
         const std::string exe = environment("FONT2C_EXE");
         if (exe.empty()) throw std::runtime_error("FONT2C_EXE names no executable");
-        return std::filesystem::absolute(exe);
+        return Tool{std::filesystem::absolute(exe), environment("FONT2C_LAUNCHER")};
     }();
-    return path;
+    return tool;
 }
 
-bool tool_runs_on_windows() { return tool_path().extension() == ".exe"; }
-
-ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args, const Tool& tool) {
     ScratchDir capture;
-    const std::string launcher = environment("FONT2C_LAUNCHER");
     std::vector<std::string> command;
-    if (!launcher.empty()) command.push_back(launcher);
-    command.push_back(tool_path().string());
+    if (!tool.launcher.empty()) command.push_back(tool.launcher);
+    command.push_back(tool.path.string());
     command.insert(command.end(), args.begin(), args.end());
 
     const int error_fd = ::open((capture / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -1,4 +1,4 @@
-// Runs the real font2c executable in a folder and collects what it did.
+// Runs a real font2c executable in a folder and collects what it did.
 #pragma once
 
 #include <filesystem>
@@ -7,19 +7,26 @@
 
 namespace font2c::testing {
 
+struct Tool {
+    std::filesystem::path path;
+    std::string launcher;  // a command that starts it, such as wine; may be empty
+
+    bool is_windows_build() const { return path.extension() == ".exe"; }
+};
+
+// The executable under test: FONT2C_EXE, started through FONT2C_LAUNCHER
+// when that is set.
+const Tool& tool_under_test();
+
 struct ToolRun {
-    int status;                // as the shell sees it: 0 to 255
+    int status;                // as a POSIX parent sees it: 0 to 255
     std::string error_output;  // standard error
     std::string output;        // standard output
 };
 
-// The executable under test: FONT2C_EXE, started through FONT2C_LAUNCHER
-// (for example "wine") when that is set.
-const std::filesystem::path& tool_path();
-bool tool_runs_on_windows();
-
-// Runs the tool with `args` in `folder`. Descriptors of the caller's that are
+// Runs `tool` with `args` in `folder`. Descriptors of the caller's that are
 // not close-on-exec stay open in it.
-ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args);
+ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                 const Tool& tool = tool_under_test());
 
 }  // namespace font2c::testing
