@@ -1,5 +1,7 @@
 #include "font_source_writer.h"
 
+#include "character_entries.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,16 +21,8 @@ constexpr std::string_view END_OF_DATA = "\r\n    /* END OF DATA */\r\n    ";
 constexpr std::string_view FILL_ROW = "0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,\r\n    ";
 constexpr std::string_view ARRAY_CLOSING = "\r\n};   ";
 
-constexpr std::size_t ENTRY_SIZE = 5;
-// "0xAB," for every byte value, so no byte is formatted at run time.
-constexpr auto ENTRY_TEXT = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<std::array<char, ENTRY_SIZE>, 256> table{};
-    for (std::size_t value = 0; value < table.size(); ++value) {
-        table[value] = {'0', 'x', digits[value >> 4], digits[value & 15], ','};
-    }
-    return table;
-}();
+constexpr std::array<char, 8> LINE_BREAK_TEXT = {'\r', '\n', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr std::size_t DATA_LINE_SIZE = CHARACTER_ENTRIES_SIZE + LINE_BREAK.size();
 
 // Room for any 32-bit number in decimal or hexadecimal, padded to 10.
 using NumberText = std::array<char, 16>;
@@ -79,6 +73,34 @@ void end_data_line(FontSource& stream, std::int32_t code) {
     stream.append(LINE_BREAK);
 }
 
+// The data lines of `count` whole characters from code `first_code` on, as
+// write_font_byte gives them byte by byte. Lines without a code comment, 255
+// of every 256, go in runs with one check for room.
+void write_data_lines(FontSource& stream, const std::uint8_t* characters, std::int32_t count,
+                      std::int32_t first_code) {
+    const CharacterEntriesWriter write_entries = character_entries_writer();
+    const std::int32_t end_code = first_code + count;
+    for (std::int32_t code = first_code; code < end_code;) {
+        if (code % CHARACTERS_PER_CODE_COMMENT == 0) {
+            char* out = stream.reserve(CHARACTER_ENTRIES_SIZE);
+            write_entries(out, characters);
+            stream.commit(out + CHARACTER_ENTRIES_SIZE);
+            end_data_line(stream, code);
+            characters += BYTES_PER_CHARACTER;
+            ++code;
+            continue;
+        }
+        const std::int32_t run_end = std::min(end_code, (code / CHARACTERS_PER_CODE_COMMENT + 1) * CHARACTERS_PER_CODE_COMMENT);
+        char* out = stream.reserve(static_cast<std::size_t>(run_end - code) * DATA_LINE_SIZE);
+        for (; code < run_end; ++code, characters += BYTES_PER_CHARACTER) {
+            write_entries(out, characters);
+            std::memcpy(out + CHARACTER_ENTRIES_SIZE, LINE_BREAK_TEXT.data(), LINE_BREAK_TEXT.size());
+            out += DATA_LINE_SIZE;
+        }
+        stream.commit(out);
+    }
+}
+
 // Turns the last line break into the end comment for character `last_code`,
 // then adds the end-of-data line and the fill rows.
 void write_end_of_data(FontSource& stream, std::int32_t last_code) {
@@ -107,6 +129,11 @@ void FontSource::append(std::string_view text) {
     if (text.size() > CAPACITY - size_) std::abort();
     std::memcpy(text_.data() + size_, text.data(), text.size());
     size_ += text.size();
+}
+
+char* FontSource::reserve(std::size_t count) {
+    if (count + SLACK > CAPACITY - size_) std::abort();
+    return text_.data() + size_;
 }
 
 void FontSource::move_back(std::size_t count) {
@@ -179,7 +206,9 @@ void write_font_header(std::int32_t font_number, std::int32_t total_size, std::i
 }
 
 void write_font_byte(FontSource& stream, std::uint8_t value, std::int32_t byte_index) {
-    stream.append({ENTRY_TEXT[value].data(), ENTRY_SIZE});
+    char* out = stream.reserve(ENTRY_SIZE);
+    std::memcpy(out, ENTRY_TEXT[value].data(), ENTRY_TEXT[value].size());
+    stream.commit(out + ENTRY_SIZE);
     if (byte_index % BYTES_PER_CHARACTER == BYTES_PER_CHARACTER - 1) {
         end_data_line(stream, byte_index / BYTES_PER_CHARACTER);
     }
@@ -187,9 +216,16 @@ void write_font_byte(FontSource& stream, std::uint8_t value, std::int32_t byte_i
 
 void write_font_bytes(FontSource& stream, const std::uint8_t* bytes, std::int32_t count,
                       std::int32_t first_index) {
-    for (std::int32_t offset = 0; offset < count; ++offset) {
-        write_font_byte(stream, bytes[offset], first_index + offset);
+    const std::uint8_t* const end = bytes + count;
+    std::int32_t index = first_index;
+    for (; bytes != end && index % BYTES_PER_CHARACTER != 0; ++bytes, ++index) {
+        write_font_byte(stream, *bytes, index);
     }
+    const std::int32_t whole_characters = static_cast<std::int32_t>(end - bytes) / BYTES_PER_CHARACTER;
+    write_data_lines(stream, bytes, whole_characters, index / BYTES_PER_CHARACTER);
+    bytes += whole_characters * BYTES_PER_CHARACTER;
+    index += whole_characters * BYTES_PER_CHARACTER;
+    for (; bytes != end; ++bytes, ++index) write_font_byte(stream, *bytes, index);
 }
 
 bool close_font_source(FontSourceStream stream, std::int32_t total_size, std::int32_t byte_index,

@@ -33,6 +33,8 @@ class FontSource {
 public:
     // Room for the longest font source file, about 95,000 bytes.
     static constexpr std::size_t CAPACITY = 96 * 1024;
+    // Bytes that the fast path may write past what it keeps.
+    static constexpr std::size_t SLACK = 8;
 
     FontSource(Platform& platform, FileHandle file) : platform_(platform), file_(file) {}
     // A stream dropped without close_font_source still releases its file.
@@ -45,6 +47,10 @@ public:
     void move_back(std::size_t count);
     // Removes the comma of the last entry, wherever its line ends.
     void remove_last_entry_comma();
+    // For writing whole data lines in place: where the next `count` bytes go.
+    // The caller may write SLACK bytes past them, and then calls commit().
+    char* reserve(std::size_t count);
+    void commit(const char* end) { size_ = static_cast<std::size_t>(end - text_.data()); }
     // Marks the end of the header: no entry lies before it.
     void end_header() { header_size_ = size_; }
     // Writes the text out and closes the file; false if either failed.
