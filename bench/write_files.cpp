@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         const std::string name = "file" + std::to_string(n);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const std::size_t bytes = n == count ? last_size : size;
-        if (fd < 0 || write(fd, text.data(), bytes) != static_cast<ssize_t>(bytes) || close(fd) != 0) return 1;
+        if (fd < 0 || write(fd, text.data(), bytes) != static_cast<ssize_t>(bytes) || close(fd) != 0)
+            return 1;
     }
     return 0;
 }

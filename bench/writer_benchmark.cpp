@@ -2,6 +2,7 @@
 // taken out of the picture by a platform that discards what it is given.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
 std::vector<std::uint8_t> random_font_source_bytes() {
     std::mt19937 random(1);
     std::vector<std::uint8_t> bytes(FONT_SOURCE_BYTES);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<std::uint8_t>(random()); });
     return bytes;
 }
 

@@ -27,7 +27,7 @@ struct EntriesPart {
     std::array<char, 16> fixed;
 };
 
-constexpr auto ENTRIES_PARTS = [] {
+constexpr std::array<EntriesPart, 3> make_entries_parts() {
     std::array<EntriesPart, 3> parts{};
     for (std::size_t position = 0; position < parts.size() * 16; ++position) {
         EntriesPart& part = parts[position / 16];
@@ -35,11 +35,13 @@ constexpr auto ENTRIES_PARTS = [] {
         const std::size_t entry = position / ENTRY_SIZE;
         const std::size_t column = position % ENTRY_SIZE;
         const bool is_digit = entry < 8 && (column == 2 || column == 3);
-        part.digit[at] = is_digit ? static_cast<std::int8_t>(2 * entry + column - 2) : -1;
+        part.digit[at] = is_digit ? static_cast<std::int8_t>(2 * entry + column - 2) : std::int8_t{-1};
         part.fixed[at] = entry >= 8 ? '\0' : column == 0 ? '0' : column == 1 ? 'x' : column == 4 ? ',' : '\0';
     }
     return parts;
-}();
+}
+
+constexpr std::array<EntriesPart, 3> ENTRIES_PARTS = make_entries_parts();
 
 __attribute__((target("ssse3"))) __m128i load(const void* from) {
     return _mm_loadu_si128(static_cast<const __m128i*>(from));
@@ -66,7 +68,7 @@ __attribute__((target("ssse3"))) void write_entries_ssse3(char* out, const std::
 
 bool runs_ssse3() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
+    return __builtin_cpu_supports("ssse3");
 }
 
 #endif

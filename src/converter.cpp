@@ -90,13 +90,13 @@ enum class Step { go_on, font_file_grew, output_failed };
 // Closes the current font source file and opens the next one; reports a failure.
 bool begin_font_source(Conversion& conversion) {
     Platform& platform = conversion.platform;
-    if (!close_font_source(std::move(conversion.stream), conversion.total_size,
-                           conversion.byte_index, false)) {
+    if (!close_font_source(std::move(conversion.stream), conversion.total_size, conversion.byte_index,
+                           false)) {
         report(platform, "write", platform.last_error_text());
         return false;
     }
-    conversion.stream = open_font_source(platform, conversion.font_number, conversion.total_size,
-                                         conversion.byte_index);
+    conversion.stream =
+        open_font_source(platform, conversion.font_number, conversion.total_size, conversion.byte_index);
     if (!conversion.stream) {
         report(platform, "fopen", platform.last_error_text());
         return false;
@@ -123,8 +123,7 @@ Step hand_on_block(Conversion& conversion, const std::uint8_t* bytes, int count)
     return Step::go_on;
 }
 
-std::int32_t run_conversion_pass(Platform& platform, FileHandle file, std::int32_t total_size,
-                                 Block& block) {
+std::int32_t run_conversion_pass(Platform& platform, FileHandle file, std::int32_t total_size, Block& block) {
     Conversion conversion{platform, total_size, nullptr};
     Step step = Step::go_on;
     int result = 0;

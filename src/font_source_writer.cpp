@@ -90,7 +90,8 @@ void write_data_lines(FontSource& stream, const std::uint8_t* characters, std::i
             ++code;
             continue;
         }
-        const std::int32_t run_end = std::min(end_code, (code / CHARACTERS_PER_CODE_COMMENT + 1) * CHARACTERS_PER_CODE_COMMENT);
+        const std::int32_t run_end =
+            std::min(end_code, (code / CHARACTERS_PER_CODE_COMMENT + 1) * CHARACTERS_PER_CODE_COMMENT);
         char* out = stream.reserve(static_cast<std::size_t>(run_end - code) * DATA_LINE_SIZE);
         for (; code < run_end; ++code, characters += BYTES_PER_CHARACTER) {
             write_entries(out, characters);
@@ -160,8 +161,7 @@ bool FontSource::write_and_close() {
 FontSourceName font_source_name(std::int32_t font_number) {
     FontSourceName name{};
     NumberText digits;
-    const std::string_view number =
-        format_decimal(digits, static_cast<std::uint32_t>(font_number), 2, '0');
+    const std::string_view number = format_decimal(digits, static_cast<std::uint32_t>(font_number), 2, '0');
     char* out = name.text.data();
     out = std::copy_n("font", 4, out);
     out = std::copy(number.begin(), number.end(), out);
@@ -169,8 +169,8 @@ FontSourceName font_source_name(std::int32_t font_number) {
     return name;
 }
 
-FontSourceStream open_font_source(Platform& platform, std::int32_t& font_number,
-                                  std::int32_t total_size, std::int32_t byte_index) {
+FontSourceStream open_font_source(Platform& platform, std::int32_t& font_number, std::int32_t total_size,
+                                  std::int32_t byte_index) {
     const FileHandle file = platform.create_output_file(font_source_name(font_number).c_str());
     if (file == NO_FILE) return nullptr;
     auto stream = std::make_unique<FontSource>(platform, file);
@@ -223,7 +223,7 @@ void write_font_bytes(FontSource& stream, const std::uint8_t* bytes, std::int32_
     }
     const std::int32_t whole_characters = static_cast<std::int32_t>(end - bytes) / BYTES_PER_CHARACTER;
     write_data_lines(stream, bytes, whole_characters, index / BYTES_PER_CHARACTER);
-    bytes += whole_characters * BYTES_PER_CHARACTER;
+    bytes += static_cast<std::ptrdiff_t>(whole_characters) * BYTES_PER_CHARACTER;
     index += whole_characters * BYTES_PER_CHARACTER;
     for (; bytes != end; ++bytes, ++index) write_font_byte(stream, *bytes, index);
 }

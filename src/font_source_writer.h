@@ -32,7 +32,7 @@ FontSourceName font_source_name(std::int32_t font_number);
 class FontSource {
 public:
     // Room for the longest font source file, about 95,000 bytes.
-    static constexpr std::size_t CAPACITY = 96 * 1024;
+    static constexpr std::size_t CAPACITY = std::size_t{96} * 1024;
     // Bytes that the fast path may write past what it keeps.
     static constexpr std::size_t SLACK = 8;
 
@@ -72,12 +72,12 @@ using FontSourceStream = std::unique_ptr<FontSource>;
 // writes the header. `byte_index`, a multiple of FONT_SOURCE_BYTES, is that of
 // the first byte the file will hold. Returns none, with nothing written and
 // the number unchanged, when the file cannot be created.
-FontSourceStream open_font_source(Platform& platform, std::int32_t& font_number,
-                                  std::int32_t total_size, std::int32_t byte_index);
+FontSourceStream open_font_source(Platform& platform, std::int32_t& font_number, std::int32_t total_size,
+                                  std::int32_t byte_index);
 
 // The header block of font source file `font_number`; called by open_font_source.
-void write_font_header(std::int32_t font_number, std::int32_t total_size,
-                       std::int32_t byte_index, FontSource& stream);
+void write_font_header(std::int32_t font_number, std::int32_t total_size, std::int32_t byte_index,
+                       FontSource& stream);
 
 // The entry of one byte and, after the last byte of a character, the code
 // comment where one is due and the line break.
@@ -92,7 +92,7 @@ void write_font_bytes(FontSource& stream, const std::uint8_t* bytes, std::int32_
 // the conversion was `cut_short` (a read failed or the font file changed).
 // A partial last character still ends its line like a whole one. Does nothing
 // given none. Returns false when the file could not be written or closed.
-bool close_font_source(FontSourceStream stream, std::int32_t total_size,
-                       std::int32_t byte_index, bool cut_short);
+bool close_font_source(FontSourceStream stream, std::int32_t total_size, std::int32_t byte_index,
+                       bool cut_short);
 
 }  // namespace font2c

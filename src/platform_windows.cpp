@@ -9,9 +9,13 @@
 namespace font2c {
 namespace {
 
-HANDLE native(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+HANDLE native(FileHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
 
-FileHandle wrapped(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
+FileHandle wrapped(HANDLE handle) {
+    return reinterpret_cast<FileHandle>(handle);
+}
 
 // Volume serial number and file index: what makes a file the same file,
 // whatever name, link or spelling reaches it.
@@ -91,9 +95,7 @@ public:
     }
 
     // Standard error is an unbuffered text stream: each '\n' reaches it as CR LF.
-    void write_error(std::string_view text) override {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-    }
+    void write_error(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
 
     // The full path of the running executable, whatever name was typed.
     std::string program_path(const char* argv0) override {
@@ -118,9 +120,10 @@ private:
     // when it has none.
     static std::string error_text(DWORD code) {
         char text[512];
-        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                      0, text, sizeof text, nullptr);
-        while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) {
+        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      code, 0, text, sizeof text, nullptr);
+        while (length > 0 &&
+               (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) {
             --length;
         }
         return {text, length};

@@ -41,7 +41,8 @@ TEST_P(FailureTest, ReportsAndEndsAsExpected) {
     EXPECT_EQ(platform.error_output, c.error_output);
     std::map<std::string, long> files;
     for (const auto& [name, text] : platform.files) {
-        files[name] = c.files.count(name) != 0 && c.files.at(name) == ANY_SIZE ? ANY_SIZE : static_cast<long>(text.size());
+        files[name] = c.files.contains(name) && c.files.at(name) == ANY_SIZE ? ANY_SIZE
+                                                                             : static_cast<long>(text.size());
     }
     EXPECT_EQ(files, c.files);
     EXPECT_EQ(platform.open_files(), 0) << "a file was left open";
@@ -56,99 +57,153 @@ INSTANTIATE_TEST_SUITE_P(
     Converter, FailureTest,
     ::testing::Values(
         FailureCase{"no argument", [](FakePlatform&) {}, {"font2c"}, 1, "usage:font2c <FONT_FILE>\n", {}},
-        FailureCase{"two arguments", [](FakePlatform&) {}, {"font2c", "a", "b"}, 1,
-                    "usage:font2c <FONT_FILE>\n", {}},
+        FailureCase{
+            "two arguments", [](FakePlatform&) {}, {"font2c", "a", "b"}, 1, "usage:font2c <FONT_FILE>\n", {}},
         FailureCase{"no program name either", [](FakePlatform&) {}, {}, 1, "usage:font2c <FONT_FILE>\n", {}},
-        FailureCase{"first open fails", [](FakePlatform& p) { p.failing_open = 1; }, DEFAULT_ARGS, -1,
-                    "open: open failed\n", {}},
-        FailureCase{"second open fails", [](FakePlatform& p) { p.failing_open = 2; }, DEFAULT_ARGS, -1,
-                    "open: open failed\n", {}},
+        FailureCase{"first open fails",
+                    [](FakePlatform& p) { p.failing_open = 1; },
+                    DEFAULT_ARGS,
+                    -1,
+                    "open: open failed\n",
+                    {}},
+        FailureCase{"second open fails",
+                    [](FakePlatform& p) { p.failing_open = 2; },
+                    DEFAULT_ARGS,
+                    -1,
+                    "open: open failed\n",
+                    {}},
         FailureCase{"size pass read fails",
                     [](FakePlatform& p) {
                         p.font = font_bytes(1000);
                         p.failing_read = {1, 512};
                     },
-                    DEFAULT_ARGS, -1, "Checking file size: read failed\n", {}},
+                    DEFAULT_ARGS,
+                    -1,
+                    "Checking file size: read failed\n",
+                    {}},
         FailureCase{"size pass read and second open fail",
                     [](FakePlatform& p) {
                         p.failing_read = {1, 0};
                         p.failing_open = 2;
                     },
-                    DEFAULT_ARGS, -1, "open: open failed\n", {}},
-        FailureCase{"font file of 2^31 bytes", [](FakePlatform& p) { p.virtual_size = TWO_GIB; }, DEFAULT_ARGS,
-                    -1, "Checking file size: File too large\n", {}},
+                    DEFAULT_ARGS,
+                    -1,
+                    "open: open failed\n",
+                    {}},
+        FailureCase{"font file of 2^31 bytes",
+                    [](FakePlatform& p) { p.virtual_size = TWO_GIB; },
+                    DEFAULT_ARGS,
+                    -1,
+                    "Checking file size: File too large\n",
+                    {}},
         FailureCase{"font file of 2^31 - 1 bytes is accepted",
                     [](FakePlatform& p) {
                         p.virtual_size = TWO_GIB - 1;
                         p.uncreatable = {"font01.c"};
                     },
-                    DEFAULT_ARGS, 1, "fopen: create failed\n", {}},
+                    DEFAULT_ARGS,
+                    1,
+                    "fopen: create failed\n",
+                    {}},
         FailureCase{"first font source file cannot be created",
                     [](FakePlatform& p) {
                         p.font = font_bytes(16);
                         p.uncreatable = {"font01.c"};
                     },
-                    DEFAULT_ARGS, 1, "fopen: create failed\n", {}},
+                    DEFAULT_ARGS,
+                    1,
+                    "fopen: create failed\n",
+                    {}},
         FailureCase{"second font source file cannot be created",
                     [](FakePlatform& p) {
                         p.font = font_bytes(16392);
                         p.uncreatable = {"font02.c"};
                     },
-                    DEFAULT_ARGS, 1, "fopen: create failed\n", {{"font01.c", 94506}}},
+                    DEFAULT_ARGS,
+                    1,
+                    "fopen: create failed\n",
+                    {{"font01.c", 94506}}},
         FailureCase{"writing a font source file that is not the last fails",
                     [](FakePlatform& p) {
                         p.font = font_bytes(16392);
                         p.unwritable = {"font01.c"};
                     },
-                    DEFAULT_ARGS, 1, "write: write failed\n", {{"font01.c", 0}}},
+                    DEFAULT_ARGS,
+                    1,
+                    "write: write failed\n",
+                    {{"font01.c", 0}}},
         FailureCase{"writing the last font source file fails",
                     [](FakePlatform& p) {
                         p.font = font_bytes(16);
                         p.unwritable = {"font01.c"};
                     },
-                    DEFAULT_ARGS, 1, "write: write failed\n", {{"font01.c", 0}}},
+                    DEFAULT_ARGS,
+                    1,
+                    "write: write failed\n",
+                    {{"font01.c", 0}}},
         FailureCase{"conversion pass read fails",
                     [](FakePlatform& p) {
                         p.font = font_bytes(32);
                         p.failing_read = {2, 12};
                     },
-                    DEFAULT_ARGS, -1, "read: read failed\n", {{"font01.c", ANY_SIZE}}},
+                    DEFAULT_ARGS,
+                    -1,
+                    "read: read failed\n",
+                    {{"font01.c", ANY_SIZE}}},
         FailureCase{"conversion pass read fails at the start",
                     [](FakePlatform& p) {
                         p.font = font_bytes(32);
                         p.failing_read = {2, 0};
                     },
-                    DEFAULT_ARGS, -1, "read: read failed\n", {}},
+                    DEFAULT_ARGS,
+                    -1,
+                    "read: read failed\n",
+                    {}},
         FailureCase{"font file grew",
                     [](FakePlatform& p) {
                         p.font = font_bytes(16);
                         p.font_on_second_open = font_bytes(24);
                     },
-                    DEFAULT_ARGS, -1, CHANGED, {{"font01.c", ANY_SIZE}}},
+                    DEFAULT_ARGS,
+                    -1,
+                    CHANGED,
+                    {{"font01.c", ANY_SIZE}}},
         FailureCase{"font file shrank",
                     [](FakePlatform& p) {
                         p.font = font_bytes(24);
                         p.font_on_second_open = font_bytes(16);
                     },
-                    DEFAULT_ARGS, -1, CHANGED, {{"font01.c", ANY_SIZE}}},
+                    DEFAULT_ARGS,
+                    -1,
+                    CHANGED,
+                    {{"font01.c", ANY_SIZE}}},
         FailureCase{"font file reads only once",
                     [](FakePlatform& p) {
                         p.font = font_bytes(24);
                         p.font_on_second_open = "";
                     },
-                    DEFAULT_ARGS, -1, CHANGED, {}},
+                    DEFAULT_ARGS,
+                    -1,
+                    CHANGED,
+                    {}},
         FailureCase{"a font source file would be the font file",
                     [](FakePlatform& p) {
                         p.font = font_bytes(16385);
                         p.same_as_font = {"font02.c"};
                     },
-                    DEFAULT_ARGS, 1, "fopen: font02.c is the font file\n", {}},
+                    DEFAULT_ARGS,
+                    1,
+                    "fopen: font02.c is the font file\n",
+                    {}},
         FailureCase{"a font source file the run does not make is the font file",
                     [](FakePlatform& p) {
                         p.font = font_bytes(16384);
                         p.same_as_font = {"font02.c"};
                     },
-                    DEFAULT_ARGS, 0, "", {{"font01.c", 94679}}},
+                    DEFAULT_ARGS,
+                    0,
+                    "",
+                    {{"font01.c", 94679}}},
         FailureCase{"empty font file", [](FakePlatform&) {}, DEFAULT_ARGS, 0, "", {}}),
     NameFromWhat());
 
@@ -197,17 +252,30 @@ TEST_P(CutShortTest, FilesCompileAndHoldTheBytesRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, CutShortTest,
-    ::testing::Values(
-        CutShortCase{"read fails in a character", 32, [](FakePlatform& p) { p.failing_read = {2, 12}; }, 12},
-        CutShortCase{"read fails in character 0x100", 4096, [](FakePlatform& p) { p.failing_read = {2, 2052}; },
-                     2052},
-        CutShortCase{"read fails after character 0x100", 4096,
-                     [](FakePlatform& p) { p.failing_read = {2, 2056}; }, 2056},
-        CutShortCase{"read fails in the second file", 32768,
-                     [](FakePlatform& p) { p.failing_read = {2, 16389}; }, 16389},
-        CutShortCase{"font file grew", 16, [](FakePlatform& p) { p.font_on_second_open = font_bytes(24, 2); }, 16},
-        CutShortCase{"font file shrank into a character", 20,
-                     [](FakePlatform& p) { p.font_on_second_open = font_bytes(13, 2); }, 13}),
+    ::testing::Values(CutShortCase{"read fails in a character", 32,
+                                   [](FakePlatform& p) {
+                                       p.failing_read = {2, 12};
+                                   },
+                                   12},
+                      CutShortCase{"read fails in character 0x100", 4096,
+                                   [](FakePlatform& p) {
+                                       p.failing_read = {2, 2052};
+                                   },
+                                   2052},
+                      CutShortCase{"read fails after character 0x100", 4096,
+                                   [](FakePlatform& p) {
+                                       p.failing_read = {2, 2056};
+                                   },
+                                   2056},
+                      CutShortCase{"read fails in the second file", 32768,
+                                   [](FakePlatform& p) {
+                                       p.failing_read = {2, 16389};
+                                   },
+                                   16389},
+                      CutShortCase{"font file grew", 16,
+                                   [](FakePlatform& p) { p.font_on_second_open = font_bytes(24, 2); }, 16},
+                      CutShortCase{"font file shrank into a character", 20,
+                                   [](FakePlatform& p) { p.font_on_second_open = font_bytes(13, 2); }, 13}),
     NameFromWhat());
 
 }  // namespace

@@ -18,12 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool on_windows() { return tool_under_test().is_windows_build(); }
+bool on_windows() {
+    return tool_under_test().is_windows_build();
+}
 
 // Standard error as the tool under test writes it: `posix` from a POSIX build,
 // `windows` (the texts as Wine gives them) with CR LF line ends from a Windows build.
 struct Message {
+    // Implicit, so that a table cell with one text reads as that text.
+    // cppcheck-suppress noExplicitConstructor
     Message(const char* both) : posix(both), windows(both) {}
+    // cppcheck-suppress noExplicitConstructor
     Message(const std::string& both) : posix(both), windows(both) {}
     Message(std::string posix_text, std::string windows_text)
         : posix(std::move(posix_text)), windows(std::move(windows_text)) {}
@@ -123,8 +128,8 @@ TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
     write_file(dir / "font.fnt", font);
     ASSERT_EQ(run_tool(dir.path(), {"font.fnt"}).status, 0);
     const auto expected = expected_arrays(font, true);
-    EXPECT_TRUE(arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())),
-                                         expected));
+    EXPECT_TRUE(
+        arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())), expected));
 }
 
 // Whole and partial characters, code comments on the last line, file boundaries.
@@ -153,7 +158,7 @@ TEST_P(FailureTest, ReportsAndLeavesTheseFiles) {
     EXPECT_EQ(font_source_sizes(dir.path()), c.files);
 }
 
-void nothing(const fs::path&) {}
+void nothing(const fs::path& /*dir*/) {}
 
 void font_file(const fs::path& dir, const std::string& name, std::size_t size) {
     write_file(dir / name, font_bytes(size));
@@ -161,40 +166,67 @@ void font_file(const fs::path& dir, const std::string& name, std::size_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, FailureTest,
-    ::testing::Values(
-        FailureCase{"missing font file", nothing, {"missing.fnt"}, 255,
-                    {"open: No such file or directory\n", "open: File not found.\n"}, {}},
-        FailureCase{"folder as font file", [](const fs::path& d) { fs::create_directory(d / "fonts"); },
-                    {"fonts"}, 255, {"Checking file size: Is a directory\n", "open: Access denied.\n"}, {}},
-        // Windows programs expand no wildcards: the pattern is taken as a path.
-        FailureCase{"wildcard taken as typed",
-                    [](const fs::path& d) {
-                        font_file(d, "a.fnt", 8);
-                        font_file(d, "b.fnt", 8);
-                    },
-                    {"*.fnt"}, 255, {"open: No such file or directory\n", "open: Invalid name.\n"}, {}},
-        FailureCase{"empty font file", [](const fs::path& d) { font_file(d, "empty.fnt", 0); }, {"empty.fnt"}, 0,
-                    "", {}},
-        FailureCase{"path with blanks", [](const fs::path& d) { font_file(d, "my font.fnt", 16); },
-                    {"my font.fnt"}, 0, "", {{"font01.c", 486}}},
-        FailureCase{"font source file replaced",
-                    [](const fs::path& d) {
-                        font_file(d, "font.fnt", 8);
-                        write_file(d / "font01.c", std::string(5000, 'x'));
-                    },
-                    {"font.fnt"}, 0, "", {{"font01.c", 440}}},
-        FailureCase{"second font source file cannot be created",
-                    [](const fs::path& d) {
-                        font_file(d, "font.fnt", 16392);
-                        fs::create_directory(d / "font02.c");
-                    },
-                    {"font.fnt"}, 1, {"fopen: Is a directory\n", "fopen: Access denied.\n"}, {{"font01.c", 94506}}},
-        FailureCase{"disk full",
-                    [](const fs::path& d) {
-                        font_file(d, "font.fnt", 16);
-                        fs::create_symlink("/dev/full", d / "font01.c");
-                    },
-                    {"font.fnt"}, 1, {"write: No space left on device\n", "write: Disk full.\n"}, {}}),
+    ::testing::Values(FailureCase{"missing font file",
+                                  nothing,
+                                  {"missing.fnt"},
+                                  255,
+                                  {"open: No such file or directory\n", "open: File not found.\n"},
+                                  {}},
+                      FailureCase{"folder as font file",
+                                  [](const fs::path& d) { fs::create_directory(d / "fonts"); },
+                                  {"fonts"},
+                                  255,
+                                  {"Checking file size: Is a directory\n", "open: Access denied.\n"},
+                                  {}},
+                      // Windows programs expand no wildcards: the pattern is taken as a path.
+                      FailureCase{"wildcard taken as typed",
+                                  [](const fs::path& d) {
+                                      font_file(d, "a.fnt", 8);
+                                      font_file(d, "b.fnt", 8);
+                                  },
+                                  {"*.fnt"},
+                                  255,
+                                  {"open: No such file or directory\n", "open: Invalid name.\n"},
+                                  {}},
+                      FailureCase{"empty font file",
+                                  [](const fs::path& d) { font_file(d, "empty.fnt", 0); },
+                                  {"empty.fnt"},
+                                  0,
+                                  "",
+                                  {}},
+                      FailureCase{"path with blanks",
+                                  [](const fs::path& d) { font_file(d, "my font.fnt", 16); },
+                                  {"my font.fnt"},
+                                  0,
+                                  "",
+                                  {{"font01.c", 486}}},
+                      FailureCase{"font source file replaced",
+                                  [](const fs::path& d) {
+                                      font_file(d, "font.fnt", 8);
+                                      write_file(d / "font01.c", std::string(5000, 'x'));
+                                  },
+                                  {"font.fnt"},
+                                  0,
+                                  "",
+                                  {{"font01.c", 440}}},
+                      FailureCase{"second font source file cannot be created",
+                                  [](const fs::path& d) {
+                                      font_file(d, "font.fnt", 16392);
+                                      fs::create_directory(d / "font02.c");
+                                  },
+                                  {"font.fnt"},
+                                  1,
+                                  {"fopen: Is a directory\n", "fopen: Access denied.\n"},
+                                  {{"font01.c", 94506}}},
+                      FailureCase{"disk full",
+                                  [](const fs::path& d) {
+                                      font_file(d, "font.fnt", 16);
+                                      fs::create_symlink("/dev/full", d / "font01.c");
+                                  },
+                                  {"font.fnt"},
+                                  1,
+                                  {"write: No space left on device\n", "write: Disk full.\n"},
+                                  {}}),
     NameFromWhat());
 
 // The run never empties its own input, under whatever name it reaches it.
@@ -234,10 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SameFileCase{"named directly", 16, font_file_named_font01, "font01.c", "font01.c"},
         SameFileCase{"named through another path", 16, font_file_named_font01, "./font01.c", "font01.c"},
-        SameFileCase{"hard link", 16, [](const fs::path& d) { fs::create_hard_link(d / "input", d / "font01.c"); },
-                     "input", "font01.c"},
-        SameFileCase{"symbolic link", 16, [](const fs::path& d) { fs::create_symlink("input", d / "font01.c"); },
-                     "input", "font01.c"},
+        SameFileCase{"hard link", 16,
+                     [](const fs::path& d) { fs::create_hard_link(d / "input", d / "font01.c"); }, "input",
+                     "font01.c"},
+        SameFileCase{"symbolic link", 16,
+                     [](const fs::path& d) { fs::create_symlink("input", d / "font01.c"); }, "input",
+                     "font01.c"},
         SameFileCase{"second font source file", 16385,
                      [](const fs::path& d) { fs::create_hard_link(d / "input", d / "font02.c"); }, "input",
                      "font02.c"}),
@@ -284,9 +318,7 @@ TEST(Tool, FontFileThatReadsOnlyOnceIsNotConverted) {
 // so it takes no disk space.
 TEST(Tool, FontFileOfTwoGibibytesIsRefused) {
     ScratchDir dir;
-    {
-        std::ofstream(dir / "huge.fnt").close();
-    }
+    { std::ofstream(dir / "huge.fnt").close(); }
     fs::resize_file(dir / "huge.fnt", std::uintmax_t{1} << 31);
     const ToolRun run = run_tool(dir.path(), {"huge.fnt"});
     EXPECT_EQ(run.status, 255);

@@ -52,7 +52,7 @@ public:
         short_reads_ = true;
     }
 
-    FileHandle open_font_file(const char*) override {
+    FileHandle open_font_file(const char* /*path*/) override {
         if (++opens_ == failing_open) return fail("open failed");
         return remember(Open{"", 0, opens_});
     }
@@ -68,24 +68,25 @@ public:
         }
         std::int64_t n = std::min<std::int64_t>(count, limit - open.position);
         if (n > 1 && short_reads_) n = std::uniform_int_distribution<std::int64_t>(1, n)(random_);
-        if (!virtual_size) std::memcpy(buffer, content(open.pass).data() + open.position, static_cast<std::size_t>(n));
+        if (!virtual_size)
+            std::memcpy(buffer, content(open.pass).data() + open.position, static_cast<std::size_t>(n));
         open.position += n;
         return static_cast<int>(n);
     }
 
     void close_font_file(FileHandle file) override { open_.erase(file); }
 
-    bool is_same_file(FileHandle, const char* name) override { return same_as_font.count(name) != 0; }
+    bool is_same_file(FileHandle /*file*/, const char* name) override { return same_as_font.contains(name); }
 
     FileHandle create_output_file(const char* name) override {
-        if (uncreatable.count(name) != 0) return fail("create failed");
+        if (uncreatable.contains(name)) return fail("create failed");
         files[name].clear();
         return remember(Open{name, 0, 0});
     }
 
     bool write_output_file(FileHandle file, const char* data, std::size_t size) override {
         const std::string& name = open_.at(file).name;
-        if (unwritable.count(name) != 0) {
+        if (unwritable.contains(name)) {
             fail("write failed");
             return false;
         }

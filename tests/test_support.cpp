@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -82,9 +83,9 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 
 std::vector<std::string> file_names(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
+    std::transform(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator(),
+                   std::back_inserter(names),
+                   [](const auto& entry) { return entry.path().filename().string(); });
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -93,7 +94,7 @@ std::string font_bytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     std::string bytes(size, '\0');
-    for (auto& b : bytes) b = static_cast<char>(byte(random));
+    std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(byte(random)); });
     const char specials[] = {'\x0D', '\x0A', '\x1A'};
     for (std::size_t i = 0; i < size; i += 97) bytes[i] = specials[(i / 97) % 3];
     return bytes;
@@ -123,10 +124,10 @@ std::vector<std::string> expected_arrays(const std::string& font, bool complete)
                                                     const std::vector<std::string>& expected) {
     const std::string cc = c_compiler();
     for (const auto& name : names) {
-        if (!run_in(dir, cc + " -std=c99 -Wall -Wextra -pedantic -Werror -c " + name + " -o oracle.o",
-                    "oracle.log")) {
-            return ::testing::AssertionFailure()
-                   << name << " does not compile:\n" << read_file(dir / "oracle.log");
+        const std::string command = cc + " -std=c99 -Wall -Wextra -pedantic -Werror -c ";
+        if (!run_in(dir, command + name + " -o oracle.o", "oracle.log")) {
+            return ::testing::AssertionFailure() << name << " does not compile:\n"
+                                                 << read_file(dir / "oracle.log");
         }
     }
     write_file(dir / "oracle_dumper.c", dumper_source(names));
@@ -136,8 +137,7 @@ std::vector<std::string> expected_arrays(const std::string& font, bool complete)
     }
     const std::vector<std::string> arrays = split_dump(read_file(dir / "oracle.dump"));
     if (arrays.size() != expected.size()) {
-        return ::testing::AssertionFailure()
-               << arrays.size() << " arrays, expected " << expected.size();
+        return ::testing::AssertionFailure() << arrays.size() << " arrays, expected " << expected.size();
     }
     for (std::size_t i = 0; i < arrays.size(); ++i) {
         if (arrays[i] != expected[i]) {
@@ -146,7 +146,8 @@ std::vector<std::string> expected_arrays(const std::string& font, bool complete)
                    << expected[i].size();
         }
     }
-    for (const char* scratch : {"oracle.o", "oracle.log", "oracle.dump", "oracle_dumper.c", "oracle_dumper"}) {
+    for (const char* scratch :
+         {"oracle.o", "oracle.log", "oracle.dump", "oracle_dumper.c", "oracle_dumper"}) {
         std::filesystem::remove(dir / scratch);
     }
     return ::testing::AssertionSuccess();

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 #include "test_support.h"
@@ -17,13 +19,15 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-[[noreturn]] void exec_in(const std::filesystem::path& folder, std::vector<std::string> command,
-                          int error_fd, int output_fd) {
+[[noreturn]] void exec_in(const std::filesystem::path& folder, std::vector<std::string> command, int error_fd,
+                          int output_fd) {
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
     ::dup2(error_fd, STDERR_FILENO);
     ::dup2(output_fd, STDOUT_FILENO);
     std::vector<char*> argv;
-    for (auto& word : command) argv.push_back(word.data());
+    argv.reserve(command.size() + 1);
+    std::transform(command.begin(), command.end(), std::back_inserter(argv),
+                   [](std::string& word) { return word.data(); });
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
@@ -40,7 +44,8 @@ const Tool& tool_under_test() {
     return tool;
 }
 
-ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args, const Tool& tool) {
+ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                 const Tool& tool) {
     ScratchDir capture;
     std::vector<std::string> command;
     if (!tool.launcher.empty()) command.push_back(tool.launcher);
@@ -48,7 +53,8 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::str
     command.insert(command.end(), args.begin(), args.end());
 
     const int error_fd = ::open((capture / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int output_fd = ::open((capture / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int output_fd =
+        ::open((capture / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t child = ::fork();
     if (child == 0) exec_in(folder, command, error_fd, output_fd);
     ::close(error_fd);

@@ -59,22 +59,25 @@ TEST_P(HeaderTest, NamesAndCountsTheFontSourceFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writer, HeaderTest,
-    ::testing::Values(
-        HeaderCase{"font 1", 1, 16, 0, "font01.c", "/* Japanese Font #01     */", "/* code: 0x0000 - 0x0001 */",
-                   "/*    2 characters,  0KB */", "unsigned char j_font01[] = {"},
-        // Fewer than 8 bytes: no whole character, the last code one below the first.
-        HeaderCase{"font 1 without a whole character", 1, 4, 0, "font01.c", "/* Japanese Font #01     */", "/* code: 0x0000 - 0xFFFFFFFF */",
-                   "/*    0 characters,  0KB */", "unsigned char j_font01[] = {"},
-        HeaderCase{"font 2", 2, 40000, 16384, "font02.c", "/* Japanese Font #02     */", "/* code: 0x0800 - 0x0FFF */",
-                   "/* 2048 characters, 16KB */", "unsigned char j_font02[] = {"},
-        HeaderCase{"font 3", 3, 49151, 32768, "font03.c", "/* Japanese Font #03     */", "/* code: 0x1000 - 0x17FE */",
-                   "/* 2047 characters, 15KB */", "unsigned char j_font03[] = {"},
-        HeaderCase{"font 33", 33, 32 * 16384 + 8, 32 * 16384, "font33.c", "/* Japanese Font #33     */",
-                   "/* code: 0x10000 - 0x10000 */", "/*    1 characters,  0KB */",
-                   "unsigned char j_font33[] = {"},
-        HeaderCase{"font 100", 100, 99 * 16384 + 16, 99 * 16384, "font100.c", "/* Japanese Font #100     */",
-                   "/* code: 0x31800 - 0x31801 */", "/*    2 characters,  0KB */",
-                   "unsigned char j_font100[] = {"}),
+    ::testing::Values(HeaderCase{"font 1", 1, 16, 0, "font01.c", "/* Japanese Font #01     */",
+                                 "/* code: 0x0000 - 0x0001 */", "/*    2 characters,  0KB */",
+                                 "unsigned char j_font01[] = {"},
+                      // Fewer than 8 bytes: no whole character, the last code one below the first.
+                      HeaderCase{"font 1 without a whole character", 1, 4, 0, "font01.c",
+                                 "/* Japanese Font #01     */", "/* code: 0x0000 - 0xFFFFFFFF */",
+                                 "/*    0 characters,  0KB */", "unsigned char j_font01[] = {"},
+                      HeaderCase{"font 2", 2, 40000, 16384, "font02.c", "/* Japanese Font #02     */",
+                                 "/* code: 0x0800 - 0x0FFF */", "/* 2048 characters, 16KB */",
+                                 "unsigned char j_font02[] = {"},
+                      HeaderCase{"font 3", 3, 49151, 32768, "font03.c", "/* Japanese Font #03     */",
+                                 "/* code: 0x1000 - 0x17FE */", "/* 2047 characters, 15KB */",
+                                 "unsigned char j_font03[] = {"},
+                      HeaderCase{"font 33", 33, 32 * 16384 + 8, 32 * 16384, "font33.c",
+                                 "/* Japanese Font #33     */", "/* code: 0x10000 - 0x10000 */",
+                                 "/*    1 characters,  0KB */", "unsigned char j_font33[] = {"},
+                      HeaderCase{"font 100", 100, 99 * 16384 + 16, 99 * 16384, "font100.c",
+                                 "/* Japanese Font #100     */", "/* code: 0x31800 - 0x31801 */",
+                                 "/*    2 characters,  0KB */", "unsigned char j_font100[] = {"}),
     NameFromWhat());
 
 TEST(OpenFontSource, LeavesCounterAndDiskAloneWhenCreationFails) {
@@ -126,21 +129,21 @@ TEST_P(EndingTest, LastLineAndArrayClosing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writer, EndingTest,
-    ::testing::Values(
-        EndingCase{"one character, code and end comment", 8, 8, false,
-                   "    0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,  // 0x0000  //  0x0000" + FILL_ROWS},
-        EndingCase{"partial last character", 12, 12, false,
-                   "  // 0x0000\r\n    0x08,0x09,0x0A,0x0B,  //  0x0001" + FILL_ROWS},
-        EndingCase{"partial character 0x100 with its code comment", 2052, 2052, false,
-                   "    0x00,0x01,0x02,0x03,  // 0x0100  //  0x0100" + FILL_ROWS},
-        EndingCase{"cut short in a character", 12, 32, true,
-                   "  // 0x0000\r\n    0x08,0x09,0x0A,0x0B\r\n};   "},
-        EndingCase{"cut short after a line with a code comment", 2056, 4096, true,
-                   "\r\n    0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07  // 0x0100\r\n};   "},
-        EndingCase{"cut short at the measured end", 16, 16, true,
-                   "\r\n    0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,0x0F\r\n};   "},
-        EndingCase{"full file that is not the last", 16384, 16392, false,
-                   "\r\n    0xF8,0xF9,0xFA,0xFB,0xFC,0xFD,0xFE,0xFF\r\n};   "}),
+    ::testing::Values(EndingCase{"one character, code and end comment", 8, 8, false,
+                                 "    0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,  // 0x0000  //  0x0000" +
+                                     FILL_ROWS},
+                      EndingCase{"partial last character", 12, 12, false,
+                                 "  // 0x0000\r\n    0x08,0x09,0x0A,0x0B,  //  0x0001" + FILL_ROWS},
+                      EndingCase{"partial character 0x100 with its code comment", 2052, 2052, false,
+                                 "    0x00,0x01,0x02,0x03,  // 0x0100  //  0x0100" + FILL_ROWS},
+                      EndingCase{"cut short in a character", 12, 32, true,
+                                 "  // 0x0000\r\n    0x08,0x09,0x0A,0x0B\r\n};   "},
+                      EndingCase{"cut short after a line with a code comment", 2056, 4096, true,
+                                 "\r\n    0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07  // 0x0100\r\n};   "},
+                      EndingCase{"cut short at the measured end", 16, 16, true,
+                                 "\r\n    0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,0x0F\r\n};   "},
+                      EndingCase{"full file that is not the last", 16384, 16392, false,
+                                 "\r\n    0xF8,0xF9,0xFA,0xFB,0xFC,0xFD,0xFE,0xFF\r\n};   "}),
     NameFromWhat());
 
 TEST(CloseFontSource, GivenNoneDoesNothing) {

@@ -42,7 +42,18 @@ private:
     std::size_t at_ = 0;
 };
 
-enum class Fault { none, size_read, conversion_read, creation, write, grew, shrank, first_open, second_open, count };
+enum class Fault {
+    none,
+    size_read,
+    conversion_read,
+    creation,
+    write,
+    grew,
+    shrank,
+    first_open,
+    second_open,
+    count
+};
 
 struct Scenario {
     Fault fault;
@@ -130,14 +141,28 @@ void run_and_check(const Scenario& s) {
     const auto total = static_cast<std::int32_t>(s.font.size());
     const std::int32_t files_needed = (total + FONT_SOURCE_BYTES - 1) / FONT_SOURCE_BYTES;
     const int failing_file = files_needed > 0 ? static_cast<int>(1 + s.where % files_needed) : 0;
+    const std::string failing_name = font_source_name(failing_file).c_str();
     switch (s.fault) {
-        case Fault::size_read: platform.failing_read = FakePlatform::ReadFailure{1, s.where % (total + 1)}; break;
-        case Fault::conversion_read: platform.failing_read = FakePlatform::ReadFailure{2, s.where % (total + 1)}; break;
-        case Fault::creation: platform.uncreatable = {font_source_name(failing_file).c_str()}; break;
-        case Fault::write: platform.unwritable = {font_source_name(failing_file).c_str()}; break;
-        case Fault::first_open: platform.failing_open = 1; break;
-        case Fault::second_open: platform.failing_open = 2; break;
-        default: break;
+        case Fault::size_read:
+            platform.failing_read = FakePlatform::ReadFailure{1, s.where % (total + 1)};
+            break;
+        case Fault::conversion_read:
+            platform.failing_read = FakePlatform::ReadFailure{2, s.where % (total + 1)};
+            break;
+        case Fault::creation:
+            platform.uncreatable = {failing_name};
+            break;
+        case Fault::write:
+            platform.unwritable = {failing_name};
+            break;
+        case Fault::first_open:
+            platform.failing_open = 1;
+            break;
+        case Fault::second_open:
+            platform.failing_open = 2;
+            break;
+        default:
+            break;
     }
     const char* argv[] = {"font2c", "font.fnt", nullptr};
     const std::int32_t status = convert_font_file(2, argv, platform);
@@ -145,7 +170,8 @@ void run_and_check(const Scenario& s) {
 
     // What the conversion pass could hand on, and what the run should say.
     std::int32_t readable = static_cast<std::int32_t>(std::min(s.second.size(), s.font.size()));
-    if (s.fault == Fault::conversion_read) readable = std::min<std::int32_t>(readable, platform.failing_read->offset);
+    if (s.fault == Fault::conversion_read)
+        readable = std::min(readable, static_cast<std::int32_t>(platform.failing_read->offset));
     const bool opened = s.fault != Fault::first_open && s.fault != Fault::second_open;
     const bool measured = opened && s.fault != Fault::size_read;
     const bool output_fails = (s.fault == Fault::creation || s.fault == Fault::write) && files_needed > 0;
@@ -179,18 +205,21 @@ void run_and_check(const Scenario& s) {
         const bool trailer = last && status == 0;
         check(entries.has_end_of_data == trailer, "end-of-data trailer where it does not belong");
         if (trailer) {
-            check(entries.bytes.size() >= 24 && entries.bytes.substr(entries.bytes.size() - 24) == std::string(24, '\xFF'),
+            check(entries.bytes.size() >= 24 &&
+                      entries.bytes.substr(entries.bytes.size() - 24) == std::string(24, '\xFF'),
                   "trailer without its 24 bytes 0xFF");
             entries.bytes.resize(entries.bytes.size() - 24);
         }
-        if (!last) check(entries.bytes.size() == FONT_SOURCE_BYTES, "a file that is not the last holds other than 16384 bytes");
+        if (!last)
+            check(entries.bytes.size() == FONT_SOURCE_BYTES,
+                  "a file that is not the last holds other than 16384 bytes");
         seen += entries.bytes;
     }
     if (output_fails) {
         check(seen.size() <= static_cast<std::size_t>(readable), "more bytes than were read");
     } else {
-        check(seen.size() == static_cast<std::size_t>(readable), "bytes lost or added: " + std::to_string(seen.size()) +
-                                                                       " of " + std::to_string(readable));
+        check(seen.size() == static_cast<std::size_t>(readable),
+              "bytes lost or added: " + std::to_string(seen.size()) + " of " + std::to_string(readable));
     }
     check(seen == s.font.substr(0, seen.size()), "bytes changed or out of order");
 }
