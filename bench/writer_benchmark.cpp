@@ -37,36 +37,37 @@ std::vector<std::uint8_t> random_font_source_bytes() {
     return bytes;
 }
 
-// One full font source file, written the way the converter writes it: a
-// block of 512 bytes at a time.
-void WholeFontSourceFile(benchmark::State& state) {
+// Writes one full font source file per iteration, its bytes handed over by
+// `write_bytes(stream, bytes)`.
+template <typename WriteBytes>
+void write_font_source_files(benchmark::State& state, WriteBytes write_bytes) {
     const std::vector<std::uint8_t> bytes = random_font_source_bytes();
     const std::int32_t total_size = 2 * FONT_SOURCE_BYTES;
     DiscardingPlatform platform;
     for (auto _ : state) {
         std::int32_t font_number = 1;
         FontSourceStream stream = open_font_source(platform, font_number, total_size, 0);
-        for (std::int32_t at = 0; at < FONT_SOURCE_BYTES; at += 512) {
-            write_font_bytes(*stream, bytes.data() + at, 512, at);
-        }
+        write_bytes(*stream, bytes);
         close_font_source(std::move(stream), total_size, FONT_SOURCE_BYTES, false);
     }
     state.SetBytesProcessed(state.iterations() * FONT_SOURCE_BYTES);
 }
+
+// The way the converter writes: a block of 512 bytes at a time.
+void WholeFontSourceFile(benchmark::State& state) {
+    write_font_source_files(state, [](FontSource& stream, const std::vector<std::uint8_t>& bytes) {
+        for (std::int32_t at = 0; at < FONT_SOURCE_BYTES; at += 512) {
+            write_font_bytes(stream, bytes.data() + at, 512, at);
+        }
+    });
+}
 BENCHMARK(WholeFontSourceFile);
 
-// The same file one write_font_byte call per byte, for comparison.
+// One write_font_byte call per byte, for comparison.
 void WholeFontSourceFileByteByByte(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = random_font_source_bytes();
-    const std::int32_t total_size = 2 * FONT_SOURCE_BYTES;
-    DiscardingPlatform platform;
-    for (auto _ : state) {
-        std::int32_t font_number = 1;
-        FontSourceStream stream = open_font_source(platform, font_number, total_size, 0);
-        for (std::int32_t at = 0; at < FONT_SOURCE_BYTES; ++at) write_font_byte(*stream, bytes[at], at);
-        close_font_source(std::move(stream), total_size, FONT_SOURCE_BYTES, false);
-    }
-    state.SetBytesProcessed(state.iterations() * FONT_SOURCE_BYTES);
+    write_font_source_files(state, [](FontSource& stream, const std::vector<std::uint8_t>& bytes) {
+        for (std::int32_t at = 0; at < FONT_SOURCE_BYTES; ++at) write_font_byte(stream, bytes[at], at);
+    });
 }
 BENCHMARK(WholeFontSourceFileByteByByte);
 
