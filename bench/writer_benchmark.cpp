@@ -16,7 +16,7 @@ public:
     FileHandle open_font_file(const char*) override { return NO_FILE; }
     int read_font_file(FileHandle, unsigned char*, int) override { return -1; }
     void close_font_file(FileHandle) override {}
-    bool is_same_file(FileHandle, const char*) override { return false; }
+    Sameness is_same_file(FileHandle, const char*) override { return Sameness::different; }
     FileHandle create_output_file(const char*) override { return 1; }
     bool write_output_file(FileHandle, const char* data, std::size_t size) override {
         benchmark::DoNotOptimize(data);

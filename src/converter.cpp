@@ -64,14 +64,22 @@ std::int32_t font_source_count(std::int32_t total_size) {
     return total_size / FONT_SOURCE_BYTES + (total_size % FONT_SOURCE_BYTES != 0 ? 1 : 0);
 }
 
-// The name of a font source file of this run that is the font file itself,
-// under any name or link: creating it would empty the font file.
-std::optional<FontSourceName> font_source_that_is_font_file(Platform& platform, FileHandle file,
-                                                            std::int32_t total_size) {
+// Why the run must not create the font source files: the text of the
+// report on one of them that is the font file itself, under any name or link
+// (creating it would empty the font file), or that cannot be told apart from it.
+std::optional<std::string> font_source_that_may_be_font_file(Platform& platform, FileHandle file,
+                                                             std::int32_t total_size) {
     const std::int32_t count = font_source_count(total_size);
     for (std::int32_t font_number = 1; font_number <= count; ++font_number) {
-        FontSourceName name = font_source_name(font_number);
-        if (platform.is_same_file(file, name.c_str())) return name;
+        const FontSourceName name = font_source_name(font_number);
+        switch (platform.is_same_file(file, name.c_str())) {
+            case Platform::Sameness::different:
+                break;
+            case Platform::Sameness::same:
+                return std::string(name.c_str()).append(IS_THE_FONT_FILE);
+            case Platform::Sameness::unknown:
+                return std::string(name.c_str()).append(": ").append(platform.last_error_text());
+        }
     }
     return std::nullopt;
 }
@@ -156,8 +164,8 @@ std::int32_t convert_measured_font_file(Platform& platform, FileHandle file, con
         report(platform, "Checking file size", *size.error);
         return EXIT_INPUT;
     }
-    if (auto name = font_source_that_is_font_file(platform, file, size.total_size)) {
-        report(platform, "fopen", std::string(name->c_str()).append(IS_THE_FONT_FILE));
+    if (auto refusal = font_source_that_may_be_font_file(platform, file, size.total_size)) {
+        report(platform, "fopen", *refusal);
         return EXIT_USAGE_OR_OUTPUT;
     }
     return run_conversion_pass(platform, file, size.total_size, block);

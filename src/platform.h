@@ -27,9 +27,11 @@ public:
     // Reads up to `count` bytes: the count read, 0 at the end, -1 on failure.
     virtual int read_font_file(FileHandle file, unsigned char* buffer, int count) = 0;
     virtual void close_font_file(FileHandle file) = 0;
-    // Whether `name`, with links followed, is the very file open as `file`.
-    // False when `name` does not exist.
-    virtual bool is_same_file(FileHandle file, const char* name) = 0;
+    // Whether `name`, with links followed, is the very file open as `file`:
+    // different when `name` does not exist, unknown (with the error kept for
+    // last_error_text) when the system cannot tell.
+    enum class Sameness { different, same, unknown };
+    virtual Sameness is_same_file(FileHandle file, const char* name) = 0;
 
     // Creates the named output file in the current directory, or empties an
     // existing one. Returns NO_FILE on failure.

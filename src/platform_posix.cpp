@@ -37,11 +37,20 @@ public:
 
     void close_font_file(FileHandle file) override { ::close(descriptor(file)); }
 
-    bool is_same_file(FileHandle file, const char* name) override {
+    Sameness is_same_file(FileHandle file, const char* name) override {
         struct stat open_file {};
         struct stat named_file {};
-        if (::fstat(descriptor(file), &open_file) != 0 || ::stat(name, &named_file) != 0) return false;
-        return open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
+        if (::fstat(descriptor(file), &open_file) != 0) {
+            record_error();
+            return Sameness::unknown;
+        }
+        if (::stat(name, &named_file) != 0) {
+            if (errno == ENOENT) return Sameness::different;
+            record_error();
+            return Sameness::unknown;
+        }
+        const bool same = open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
+        return same ? Sameness::same : Sameness::different;
     }
 
     FileHandle create_output_file(const char* name) override {

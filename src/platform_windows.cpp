@@ -43,17 +43,25 @@ public:
 
     void close_font_file(FileHandle file) override { CloseHandle(native(file)); }
 
-    bool is_same_file(FileHandle file, const char* name) override {
+    Sameness is_same_file(FileHandle file, const char* name) override {
         const HANDLE named = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (named == INVALID_HANDLE_VALUE) return false;
+        if (named == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Sameness::different;
+            error_ = error;
+            return Sameness::unknown;
+        }
         BY_HANDLE_FILE_INFORMATION open_file{};
         BY_HANDLE_FILE_INFORMATION named_file{};
         const bool known = file_identity(native(file), open_file) && file_identity(named, named_file);
+        if (!known) record_error();
         CloseHandle(named);
-        return known && open_file.dwVolumeSerialNumber == named_file.dwVolumeSerialNumber &&
-               open_file.nFileIndexHigh == named_file.nFileIndexHigh &&
-               open_file.nFileIndexLow == named_file.nFileIndexLow;
+        if (!known) return Sameness::unknown;
+        const bool same = open_file.dwVolumeSerialNumber == named_file.dwVolumeSerialNumber &&
+                          open_file.nFileIndexHigh == named_file.nFileIndexHigh &&
+                          open_file.nFileIndexLow == named_file.nFileIndexLow;
+        return same ? Sameness::same : Sameness::different;
     }
 
     FileHandle create_output_file(const char* name) override {

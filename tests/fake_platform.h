@@ -36,6 +36,8 @@ public:
     std::set<std::string> unwritable;
     // Names that are the font file itself (links or other spellings).
     std::set<std::string> same_as_font;
+    // Names whose identity the system cannot establish.
+    std::set<std::string> unidentifiable;
 
     // Font source files by name, as they reached the disk.
     std::map<std::string, std::string> files;
@@ -76,7 +78,13 @@ public:
 
     void close_font_file(FileHandle file) override { open_.erase(file); }
 
-    bool is_same_file(FileHandle /*file*/, const char* name) override { return same_as_font.contains(name); }
+    Sameness is_same_file(FileHandle /*file*/, const char* name) override {
+        if (unidentifiable.contains(name)) {
+            fail("identity unknown");
+            return Sameness::unknown;
+        }
+        return same_as_font.contains(name) ? Sameness::same : Sameness::different;
+    }
 
     FileHandle create_output_file(const char* name) override {
         if (uncreatable.contains(name)) return fail("create failed");
