@@ -9,8 +9,8 @@ TEST_PACKAGES=("${TOOL_PACKAGES[@]}" gcc libc6-dev libgtest-dev)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
 # builds and Wine, the man page and the Debian package.
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-             g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
-             man-db dpkg-dev file)
+             g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
+             unzip man-db dpkg-dev file)
 # bench/run.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time)
 

@@ -2,6 +2,10 @@
 # file sets FONT2C_MINGW_ARCH (i686 or x86_64).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${FONT2C_MINGW_ARCH})
+find_program(font2c_mingw_found ${FONT2C_MINGW_ARCH}-w64-mingw32-g++ NO_CACHE)
+if(NOT font2c_mingw_found)
+    message(FATAL_ERROR "${FONT2C_MINGW_ARCH}-w64-mingw32-g++ not found: install its Debian package (.ci/packages.sh lists them)")
+endif()
 set(CMAKE_C_COMPILER ${FONT2C_MINGW_ARCH}-w64-mingw32-gcc)
 set(CMAKE_CXX_COMPILER ${FONT2C_MINGW_ARCH}-w64-mingw32-g++)
 set(CMAKE_RC_COMPILER ${FONT2C_MINGW_ARCH}-w64-mingw32-windres)
