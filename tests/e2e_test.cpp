@@ -126,21 +126,20 @@ TEST_P(SizeTest, GivesTheseFontSourceFilesByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, SizeTest,
-    ::testing::Values(SizeCase{"empty", 0, {}}, SizeCase{"one character", 8, {{"font01.c", 440}}},
-                      SizeCase{"two characters", 16, {{"font01.c", 486}}},
-                      SizeCase{"three characters", 24, {{"font01.c", 532}}},
-                      SizeCase{"character 0x100 last", 2056, {{"font01.c", 12227}}},
-                      SizeCase{"one full file", 16384, {{"font01.c", 94679}}},
-                      SizeCase{"one character more", 16392, with(full_files(1, 1), "font02.c", 440)},
-                      SizeCase{"three characters more", 16408, with(full_files(1, 1), "font02.c", 532)},
-                      SizeCase{"two full files", 32768, with(full_files(1, 1), "font02.c", 94679)},
-                      SizeCase{"partial character after a full file", 16389,
-                               with(full_files(1, 1), "font02.c", 425)},
-                      SizeCase{"font 33 with five-digit codes", 32 * 16384 + 8,
-                               with(full_files(1, 32), "font33.c", 444)},
-                      SizeCase{"full font 33 and a partial font 34", 33 * 16384 + 3,
-                               with(full_files(1, 33), "font34.c", 419)},
-                      SizeCase{"font 100", 99 * 16384 + 16, with(full_files(1, 99), "font100.c", 492)}),
+    ::testing::Values(
+        SizeCase{"empty", 0, {}}, SizeCase{"one character", 8, {{"font01.c", 440}}},
+        SizeCase{"two characters", 16, {{"font01.c", 486}}},
+        SizeCase{"three characters", 24, {{"font01.c", 532}}},
+        SizeCase{"character 0x100 last", 2056, {{"font01.c", 12227}}},
+        SizeCase{"one full file", 16384, {{"font01.c", 94679}}},
+        SizeCase{"one character more", 16392, with(full_files(1, 1), "font02.c", 440)},
+        SizeCase{"three characters more", 16408, with(full_files(1, 1), "font02.c", 532)},
+        SizeCase{"two full files", 32768, with(full_files(1, 1), "font02.c", 94679)},
+        SizeCase{"partial character after a full file", 16389, with(full_files(1, 1), "font02.c", 425)},
+        SizeCase{"font 33 with five-digit codes", 32 * 16384 + 8, with(full_files(1, 32), "font33.c", 444)},
+        SizeCase{"full font 33 and a partial font 34", 33 * 16384 + 3,
+                 with(full_files(1, 33), "font34.c", 419)},
+        SizeCase{"font 100", 99 * 16384 + 16, with(full_files(1, 99), "font100.c", 492)}),
     NameFromWhat());
 
 class CompilerOracleTest : public ::testing::TestWithParam<long> {};

@@ -52,8 +52,8 @@ std::string font_source(int n, const std::string& slice, std::int64_t held, bool
         const bool last_line = at + 8 >= slice.size();
         const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(slice[at + i]); };
         if (at + 8 <= slice.size()) {
-            append(text, "    0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,", byte(0), byte(1), byte(2),
-                   byte(3), byte(4), byte(5), byte(6), byte(7));
+            append(text, "    0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,", byte(0), byte(1),
+                   byte(2), byte(3), byte(4), byte(5), byte(6), byte(7));
         } else {
             append(text, "    ");
             for (std::size_t i = 0; at + i < slice.size(); ++i) append(text, "0x%02X,", byte(i));

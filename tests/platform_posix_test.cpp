@@ -36,13 +36,13 @@ TEST_P(IdentityTest, SameFileMeansSameDeviceAndInode) {
     EXPECT_EQ(posix::is_same_file(b, a), c.same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Posix, IdentityTest,
-                         ::testing::Values(IdentityCase{"same device and inode", 2049, 131, 2049, 131, true},
-                                           IdentityCase{"same inode on another device", 2049, 131, 42, 131, false},
-                                           IdentityCase{"another inode on the same device", 2049, 131, 2049, 132,
-                                                        false},
-                                           IdentityCase{"both differ", 2049, 131, 42, 132, false}),
-                         NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(
+    Posix, IdentityTest,
+    ::testing::Values(IdentityCase{"same device and inode", 2049, 131, 2049, 131, true},
+                      IdentityCase{"same inode on another device", 2049, 131, 42, 131, false},
+                      IdentityCase{"another inode on the same device", 2049, 131, 2049, 132, false},
+                      IdentityCase{"both differ", 2049, 131, 42, 132, false}),
+    NameFromWhat());
 
 // A stand-in for write(2) that takes at most `chunk` bytes a call, is
 // interrupted every third call, and fails with ENOSPC once `room` bytes are used.
@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Posix, WriteAllTest,
                                            WriteCase{"in short writes", 94679, 1000, 1 << 20, true},
                                            WriteCase{"a byte at a time", 50, 1, 1 << 20, true},
                                            WriteCase{"nothing to write", 0, 1, 0, true},
-                                           WriteCase{"disk full after short writes", 5000, 1000, 3500, false}),
+                                           WriteCase{"disk full after short writes", 5000, 1000, 3500,
+                                                     false}),
                          NameFromWhat());
 
 }  // namespace

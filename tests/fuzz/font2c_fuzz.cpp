@@ -80,14 +80,16 @@ FontSourceArray read_font_source(std::string_view text) {
             const std::size_t close = text.find("*/", static_cast<std::size_t>(at - text.data()));
             check(close != std::string_view::npos, "unclosed comment");
             const char* const after = text.data() + close + 2;
-            array.end_of_data |= std::string_view(at, static_cast<std::size_t>(after - at)) == "/* END OF DATA */";
+            array.end_of_data |=
+                std::string_view(at, static_cast<std::size_t>(after - at)) == "/* END OF DATA */";
             at = after;
         } else if (ch == ',') {
             check(after_entry, "comma without an entry");
             after_entry = false;
             ++at;
         } else if (ch == '}') {
-            check(std::string_view(at, static_cast<std::size_t>(end - at)) == "};   ", "array closing is not the end");
+            check(std::string_view(at, static_cast<std::size_t>(end - at)) == "};   ",
+                  "array closing is not the end");
             return array;
         } else {
             check(ch == ' ' || ch == '\r' || ch == '\n', "stray character");
@@ -218,7 +220,8 @@ void run_and_check(const Scenario& s) {
     const bool opened = s.fault != Fault::first_open && s.fault != Fault::second_open;
     const bool measured = opened && s.fault != Fault::size_read;
     const bool output_fails =
-        (s.fault == Fault::creation || s.fault == Fault::write || s.fault == Fault::close) && files_needed > 0;
+        (s.fault == Fault::creation || s.fault == Fault::write || s.fault == Fault::close) &&
+        files_needed > 0;
     const bool changed = s.second.size() != s.font.size();
     const bool input_fails = s.fault == Fault::conversion_read || changed;
     const std::int32_t expected_status = !measured ? -1 : output_fails ? 1 : input_fails ? -1 : 0;
@@ -261,7 +264,9 @@ void run_and_check(const Scenario& s) {
                   "trailer without its 24 bytes 0xFF");
             array.bytes.resize(array.bytes.size() - 24);
         }
-        if (!last_of_font) check(array.bytes.size() == FILE_BYTES, "a file that is not the last holds other than 16384 bytes");
+        if (!last_of_font)
+            check(array.bytes.size() == FILE_BYTES,
+                  "a file that is not the last holds other than 16384 bytes");
         seen += array.bytes;
         check(static_cast<std::size_t>(n) <= expected.size() && file->second == expected[n - 1],
               "text differs from the layout");
@@ -285,6 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 // font2c itself calls no printf. Checking the arguments of the oracle's
 // vsnprintf calls would take a third of the time of a run.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name AddressSanitizer looks for.
 extern "C" const char* __asan_default_options() {
     return "check_printf=0";
 }
