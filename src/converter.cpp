@@ -141,16 +141,19 @@ std::int32_t run_conversion_pass(Platform& platform, FileHandle file, std::int32
     if (step == Step::output_failed) return EXIT_USAGE_OR_OUTPUT;
 
     std::int32_t status = EXIT_CONVERTED;
+    bool font_file_changed = false;
     if (result < 0) {
         report(platform, "read", platform.last_error_text());
         status = EXIT_INPUT;
     } else if (step == Step::font_file_grew || conversion.byte_index != total_size) {
         report(platform, "read", FONT_FILE_CHANGED);
         status = EXIT_INPUT;
+        font_file_changed = true;
     }
-    // Only a conversion that reached the measured end gets the end-of-data trailer.
+    // The byte index reached decides the end-of-data trailer, also after a
+    // failed read; a font file that changed has no end to trust.
     if (!close_font_source(std::move(conversion.stream), total_size, conversion.byte_index,
-                           status != EXIT_CONVERTED)) {
+                           font_file_changed)) {
         report(platform, "write", platform.last_error_text());
         if (status == EXIT_CONVERTED) status = EXIT_USAGE_OR_OUTPUT;
     }
@@ -190,7 +193,7 @@ std::int32_t convert_font_file(int argc, const char* const* argv, Platform& plat
     platform.close_font_file(file);
 
     // The second open comes before the outcome of the size pass is looked at.
-    file = platform.open_font_file(path);
+    file = platform.reopen_font_file(path);
     if (file == NO_FILE) {
         report(platform, "open", platform.last_error_text());
         return EXIT_INPUT;

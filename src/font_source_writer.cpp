@@ -229,12 +229,12 @@ void write_font_bytes(FontSource& stream, const std::uint8_t* bytes, std::int32_
 }
 
 bool close_font_source(FontSourceStream stream, std::int32_t total_size, std::int32_t byte_index,
-                       bool cut_short) {
+                       bool font_file_changed) {
     if (!stream) return true;
     // A partial last character ends its line like a whole one, so that both
     // closings find a line break behind the last entry.
     if (byte_index % BYTES_PER_CHARACTER != 0) end_data_line(*stream, byte_index / BYTES_PER_CHARACTER);
-    if (!cut_short && byte_index == total_size) {
+    if (!font_file_changed && byte_index == total_size) {
         write_end_of_data(*stream, (byte_index - 1) / BYTES_PER_CHARACTER);
     }
     write_array_closing(*stream);

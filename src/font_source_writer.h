@@ -88,11 +88,11 @@ void write_font_bytes(FontSource& stream, const std::uint8_t* bytes, std::int32_
                       std::int32_t first_index);
 
 // Finishes and closes a font source file after `byte_index` bytes of the font
-// file. The file that reaches `total_size` gets the end-of-data trailer unless
-// the conversion was `cut_short` (a read failed or the font file changed).
+// file. The file that reaches `total_size` gets the end-of-data trailer, also
+// after a failed read, unless the font file changed between the two passes.
 // A partial last character still ends its line like a whole one. Does nothing
 // given none. Returns false when the file could not be written or closed.
 bool close_font_source(FontSourceStream stream, std::int32_t total_size, std::int32_t byte_index,
-                       bool cut_short);
+                       bool font_file_changed);
 
 }  // namespace font2c

@@ -24,6 +24,10 @@ public:
     // The font file, opened for reading only, as raw bytes; never created.
     // Returns NO_FILE on failure.
     virtual FileHandle open_font_file(const char* path) = 0;
+    // The font file again, for the conversion pass. A file that reads only
+    // once, such as a named pipe whose writer has gone, must open at once and
+    // read as empty rather than wait for another writer.
+    virtual FileHandle reopen_font_file(const char* path) { return open_font_file(path); }
     // Reads up to `count` bytes: the count read, 0 at the end, -1 on failure.
     virtual int read_font_file(FileHandle file, unsigned char* buffer, int count) = 0;
     virtual void close_font_file(FileHandle file) = 0;

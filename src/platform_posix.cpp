@@ -1,4 +1,6 @@
 // The platform layer on POSIX systems: descriptors, errno and strerror.
+#include "platform_posix.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,10 +21,49 @@ auto retry_on_interrupt(Call call) {
     return result;
 }
 
+}  // namespace
+
+namespace posix {
+
+bool is_same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool write_all(int fd, const char* data, std::size_t size, WriteCall write) {
+    while (size > 0) {
+        const ssize_t written = retry_on_interrupt([&] { return write(fd, data, size); });
+        if (written < 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace posix
+
+namespace {
+
 class PosixPlatform final : public Platform {
 public:
     FileHandle open_font_file(const char* path) override {
         return opened(retry_on_interrupt([&] { return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
+    }
+
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever
+    // once the one that fed the size pass has gone. With it, the open returns
+    // at once; reads then block again as usual, and find the end of the file
+    // where no writer is left.
+    FileHandle reopen_font_file(const char* path) override {
+        const FileHandle file = opened(
+            retry_on_interrupt([&] { return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
+        if (file == NO_FILE) return NO_FILE;
+        const int flags = ::fcntl(descriptor(file), F_GETFL);
+        if (flags < 0 || ::fcntl(descriptor(file), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            record_error();
+            ::close(descriptor(file));
+            return NO_FILE;
+        }
+        return file;
     }
 
     int read_font_file(FileHandle file, unsigned char* buffer, int count) override {
@@ -49,8 +90,7 @@ public:
             record_error();
             return Sameness::unknown;
         }
-        const bool same = open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
-        return same ? Sameness::same : Sameness::different;
+        return posix::is_same_file(open_file, named_file) ? Sameness::same : Sameness::different;
     }
 
     FileHandle create_output_file(const char* name) override {
@@ -59,16 +99,9 @@ public:
     }
 
     bool write_output_file(FileHandle file, const char* data, std::size_t size) override {
-        while (size > 0) {
-            const ssize_t written = retry_on_interrupt([&] { return ::write(descriptor(file), data, size); });
-            if (written < 0) {
-                record_error();
-                return false;
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return true;
+        if (posix::write_all(descriptor(file), data, size, ::write)) return true;
+        record_error();
+        return false;
     }
 
     bool close_output_file(FileHandle file) override {

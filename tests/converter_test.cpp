@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter.h"
+#include "expected_layout.h"
 #include "fake_platform.h"
 #include "test_support.h"
 
@@ -150,6 +151,34 @@ INSTANTIATE_TEST_SUITE_P(
                     -1,
                     "read: read failed\n",
                     {{"font01.c", ANY_SIZE}}},
+        // The byte index reached decides: at the measured end the trailer is due.
+        FailureCase{"conversion pass read fails after the last measured byte",
+                    [](FakePlatform& p) {
+                        p.font = font_bytes(16);
+                        p.failing_read = {2, 16};
+                    },
+                    DEFAULT_ARGS,
+                    -1,
+                    "read: read failed\n",
+                    {{"font01.c", 486}}},
+        FailureCase{"closing the last font source file fails",
+                    [](FakePlatform& p) {
+                        p.font = font_bytes(16);
+                        p.unclosable = {"font01.c"};
+                    },
+                    DEFAULT_ARGS,
+                    1,
+                    "write: close failed\n",
+                    {{"font01.c", 486}}},
+        FailureCase{"closing a font source file that is not the last fails",
+                    [](FakePlatform& p) {
+                        p.font = font_bytes(16392);
+                        p.unclosable = {"font01.c"};
+                    },
+                    DEFAULT_ARGS,
+                    1,
+                    "write: close failed\n",
+                    {{"font01.c", 94506}}},
         FailureCase{"conversion pass read fails at the start",
                     [](FakePlatform& p) {
                         p.font = font_bytes(32);
@@ -204,6 +233,34 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "",
                     {{"font01.c", 94679}}},
+        // font01.c a link to the font file, but stat cannot tell: nothing is written.
+        FailureCase{"identity of a font source file unknown",
+                    [](FakePlatform& p) {
+                        p.font = font_bytes(16);
+                        p.unidentifiable = {"font01.c"};
+                    },
+                    DEFAULT_ARGS,
+                    1,
+                    "fopen: font01.c: identity unknown\n",
+                    {}},
+        FailureCase{"identity of the second font source file unknown",
+                    [](FakePlatform& p) {
+                        p.font = font_bytes(16385);
+                        p.unidentifiable = {"font02.c"};
+                    },
+                    DEFAULT_ARGS,
+                    1,
+                    "fopen: font02.c: identity unknown\n",
+                    {}},
+        FailureCase{"identity unknown of a font source file the run does not make",
+                    [](FakePlatform& p) {
+                        p.font = font_bytes(16384);
+                        p.unidentifiable = {"font02.c"};
+                    },
+                    DEFAULT_ARGS,
+                    0,
+                    "",
+                    {{"font01.c", 94679}}},
         FailureCase{"empty font file", [](FakePlatform&) {}, DEFAULT_ARGS, 0, "", {}}),
     NameFromWhat());
 
@@ -223,12 +280,14 @@ TEST(ShortReads, ChangeNothing) {
 }
 
 // A conversion cut short leaves font source files that compile and hold each
-// byte that was read exactly once, without the trailer.
+// byte that was read exactly once; the trailer only where the read that failed
+// came at the measured end. Every byte of every file is as expected.
 struct CutShortCase {
     const char* what;
     std::size_t size;
     std::function<void(FakePlatform&)> cut;
     std::size_t converted;
+    bool trailer;
 };
 
 class CutShortTest : public ::testing::TestWithParam<CutShortCase> {};
@@ -243,11 +302,16 @@ TEST_P(CutShortTest, FilesCompileAndHoldTheBytesRead) {
 
     const std::string converted =
         (platform.font_on_second_open ? *platform.font_on_second_open : platform.font).substr(0, c.converted);
-    const auto expected = expected_arrays(converted, false);
-    const auto names = font_source_names(static_cast<int>(expected.size()));
+    const auto expected_texts =
+        expected_font_sources(converted, static_cast<std::int64_t>(platform.font.size()), c.trailer);
+    const auto names = font_source_names(static_cast<int>(expected_texts.size()));
+    ASSERT_EQ(platform.files.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(platform.files[names[i]], expected_texts[i]) << names[i];
+    }
     ScratchDir dir;
     write_files(dir.path(), platform.files);
-    EXPECT_TRUE(arrays_compile_and_match(dir.path(), names, expected)) << c.what;
+    EXPECT_TRUE(arrays_compile_and_match(dir.path(), names, expected_arrays(converted, c.trailer))) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,26 +320,38 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](FakePlatform& p) {
                                        p.failing_read = {2, 12};
                                    },
-                                   12},
+                                   12, false},
                       CutShortCase{"read fails in character 0x100", 4096,
                                    [](FakePlatform& p) {
                                        p.failing_read = {2, 2052};
                                    },
-                                   2052},
+                                   2052, false},
                       CutShortCase{"read fails after character 0x100", 4096,
                                    [](FakePlatform& p) {
                                        p.failing_read = {2, 2056};
                                    },
-                                   2056},
+                                   2056, false},
                       CutShortCase{"read fails in the second file", 32768,
                                    [](FakePlatform& p) {
                                        p.failing_read = {2, 16389};
                                    },
-                                   16389},
+                                   16389, false},
+                      CutShortCase{"read fails after the last measured byte", 16392,
+                                   [](FakePlatform& p) {
+                                       p.failing_read = {2, 16392};
+                                   },
+                                   16392, true},
+                      CutShortCase{"read fails after the last measured byte of a partial character", 16389,
+                                   [](FakePlatform& p) {
+                                       p.failing_read = {2, 16389};
+                                   },
+                                   16389, true},
                       CutShortCase{"font file grew", 16,
-                                   [](FakePlatform& p) { p.font_on_second_open = font_bytes(24, 2); }, 16},
+                                   [](FakePlatform& p) { p.font_on_second_open = font_bytes(24, 2); }, 16,
+                                   false},
                       CutShortCase{"font file shrank into a character", 20,
-                                   [](FakePlatform& p) { p.font_on_second_open = font_bytes(13, 2); }, 13}),
+                                   [](FakePlatform& p) { p.font_on_second_open = font_bytes(13, 2); }, 13,
+                                   false}),
     NameFromWhat());
 
 }  // namespace

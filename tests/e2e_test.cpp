@@ -1,15 +1,22 @@
 // The real executable in a scratch folder: exit status, standard error and
 // the font source files it leaves, checked byte for byte and by a C compiler.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "expected_layout.h"
 #include "test_support.h"
 #include "tool_runner.h"
 
@@ -69,7 +76,10 @@ TEST(Tool, SixteenBytesGiveTheGoldenFile) {
     EXPECT_EQ(run.error_output, "");
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font01.c"}));
-    EXPECT_EQ(read_file(dir / "font01.c"), read_file(fs::path(FONT2C_TEST_DIR) / "golden/font01_16_bytes.c"));
+    const std::string golden = read_file(fs::path(FONT2C_TEST_DIR) / "golden/font01_16_bytes.c");
+    EXPECT_EQ(read_file(dir / "font01.c"), golden);
+    // The layout that the other tests expect agrees with the golden file.
+    EXPECT_EQ(expected_font_sources(font), std::vector<std::string>{golden});
 }
 
 struct SizeCase {
@@ -95,29 +105,41 @@ std::map<std::string, long> with(std::map<std::string, long> files, const std::s
 
 class SizeTest : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(SizeTest, GivesTheseFontSourceFiles) {
+// Sizes from the counts above, and every byte of every file against the
+// layout stated apart from the writer.
+TEST_P(SizeTest, GivesTheseFontSourceFilesByteForByte) {
     const SizeCase& c = GetParam();
     ScratchDir dir;
-    write_file(dir / "font.fnt", font_bytes(static_cast<std::size_t>(c.font_size)));
+    const std::string font = font_bytes(static_cast<std::size_t>(c.font_size));
+    write_file(dir / "font.fnt", font);
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error_output, "");
-    EXPECT_EQ(font_source_sizes(dir.path()), c.files);
+    ASSERT_EQ(font_source_sizes(dir.path()), c.files);
+    const std::vector<std::string> expected = expected_font_sources(font);
+    const std::vector<std::string> names = font_source_names(static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // EXPECT_EQ would print both texts, some 94 KB each.
+        EXPECT_TRUE(read_file(dir / names[i]) == expected[i]) << names[i] << " differs";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, SizeTest,
-    ::testing::Values(SizeCase{"empty", 0, {}}, SizeCase{"one character", 8, {{"font01.c", 440}}},
-                      SizeCase{"two characters", 16, {{"font01.c", 486}}},
-                      SizeCase{"three characters", 24, {{"font01.c", 532}}},
-                      SizeCase{"character 0x100 last", 2056, {{"font01.c", 12227}}},
-                      SizeCase{"one full file", 16384, {{"font01.c", 94679}}},
-                      SizeCase{"one character more", 16392, with(full_files(1, 1), "font02.c", 440)},
-                      SizeCase{"three characters more", 16408, with(full_files(1, 1), "font02.c", 532)},
-                      SizeCase{"two full files", 32768, with(full_files(1, 1), "font02.c", 94679)},
-                      SizeCase{"font 33 with five-digit codes", 32 * 16384 + 8,
-                               with(full_files(1, 32), "font33.c", 444)},
-                      SizeCase{"font 100", 99 * 16384 + 16, with(full_files(1, 99), "font100.c", 492)}),
+    ::testing::Values(
+        SizeCase{"empty", 0, {}}, SizeCase{"one character", 8, {{"font01.c", 440}}},
+        SizeCase{"two characters", 16, {{"font01.c", 486}}},
+        SizeCase{"three characters", 24, {{"font01.c", 532}}},
+        SizeCase{"character 0x100 last", 2056, {{"font01.c", 12227}}},
+        SizeCase{"one full file", 16384, {{"font01.c", 94679}}},
+        SizeCase{"one character more", 16392, with(full_files(1, 1), "font02.c", 440)},
+        SizeCase{"three characters more", 16408, with(full_files(1, 1), "font02.c", 532)},
+        SizeCase{"two full files", 32768, with(full_files(1, 1), "font02.c", 94679)},
+        SizeCase{"partial character after a full file", 16389, with(full_files(1, 1), "font02.c", 425)},
+        SizeCase{"font 33 with five-digit codes", 32 * 16384 + 8, with(full_files(1, 32), "font33.c", 444)},
+        SizeCase{"full font 33 and a partial font 34", 33 * 16384 + 3,
+                 with(full_files(1, 33), "font34.c", 419)},
+        SizeCase{"font 100", 99 * 16384 + 16, with(full_files(1, 99), "font100.c", 492)}),
     NameFromWhat());
 
 class CompilerOracleTest : public ::testing::TestWithParam<long> {};
@@ -312,6 +334,67 @@ TEST(Tool, FontFileThatReadsOnlyOnceIsNotConverted) {
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.error_output, "read: the font file changed between the two passes\n");
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{});
+}
+
+// Opens `fifo` for writing as soon as a reader has it open, sends `font` and
+// closes, so that the reader then finds the end. Gives up once `finished`.
+void feed_named_pipe(const fs::path& fifo, const std::string& font, const std::atomic<bool>& finished) {
+    int fd = -1;
+    while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+        if (errno != ENXIO || finished) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    EXPECT_EQ(::write(fd, font.data(), font.size()), static_cast<ssize_t>(font.size()));
+    ::close(fd);
+}
+
+// A named pipe reads only once: its second open must not wait for a writer
+// that never comes. Should the run wait all the same, a watchdog sets it free
+// after a while by opening the pipe for writing, and the test fails.
+TEST(Tool, NamedPipeAsFontFileIsNotConvertedAndDoesNotHang) {
+    if (on_windows()) GTEST_SKIP() << "Windows has no named pipes in the file system";
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "font.pipe").c_str(), 0600), 0);
+    const std::string font = font_bytes(40);
+    std::atomic<bool> finished{false};
+    std::atomic<bool> hung{false};
+    std::thread writer([&] {
+        feed_named_pipe(dir / "font.pipe", font, finished);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        while (!finished) {
+            hung = true;
+            const int fd = ::open((dir / "font.pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const ToolRun run = run_tool(dir.path(), {"font.pipe"});
+    finished = true;
+    writer.join();
+    EXPECT_FALSE(hung) << "the second open waited for another writer";
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.error_output, "read: the font file changed between the two passes\n");
+    EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.pipe"});
+}
+
+// When the system cannot tell whether a font source file would be the font
+// file (stat of font02.c fails: it is a loop of symbolic links), the run
+// refuses before it writes anything, even font01.c, which it could create.
+TEST(Tool, FontSourceFileOfUnknownIdentityIsRefusedBeforeAnyWrite) {
+    if (on_windows()) GTEST_SKIP() << "Wine reports a loop of links in its own way";
+    ScratchDir dir;
+    const std::string font = font_bytes(16385);
+    write_file(dir / "font.fnt", font);
+    fs::create_symlink("font02.c", dir / "font02.c");
+    const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error_output, "fopen: font02.c: Too many levels of symbolic links\n");
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font02.c"}));
+    EXPECT_EQ(read_file(dir / "font.fnt"), font);
 }
 
 // 2^31 bytes do not fit the run's signed 32-bit counts. The file is sparse,

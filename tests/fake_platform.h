@@ -34,6 +34,8 @@ public:
     std::optional<ReadFailure> failing_read;
     std::set<std::string> uncreatable;
     std::set<std::string> unwritable;
+    // Font source files whose close fails, as when the disk turns out full.
+    std::set<std::string> unclosable;
     // Names that are the font file itself (links or other spellings).
     std::set<std::string> same_as_font;
     // Names whose identity the system cannot establish.
@@ -103,7 +105,12 @@ public:
     }
 
     bool close_output_file(FileHandle file) override {
+        const std::string name = open_.at(file).name;
         open_.erase(file);
+        if (unclosable.contains(name)) {
+            fail("close failed");
+            return false;
+        }
         return true;
     }
 

@@ -91,14 +91,14 @@ TEST(OpenFontSource, LeavesCounterAndDiskAloneWhenCreationFails) {
 
 // Writes bytes 0, 1, 2... (index modulo 256) and closes; returns the file.
 std::string converted_text(std::int32_t first_index, std::int32_t count, std::int32_t total_size,
-                           bool cut_short) {
+                           bool font_file_changed) {
     FakePlatform platform;
     std::int32_t counter = first_index / FONT_SOURCE_BYTES + 1;
     FontSourceStream stream = open_font_source(platform, counter, total_size, first_index);
     for (std::int32_t i = first_index; i < first_index + count; ++i) {
         write_font_byte(*stream, static_cast<std::uint8_t>(i & 0xFF), i);
     }
-    EXPECT_TRUE(close_font_source(std::move(stream), total_size, first_index + count, cut_short));
+    EXPECT_TRUE(close_font_source(std::move(stream), total_size, first_index + count, font_file_changed));
     EXPECT_EQ(platform.open_files(), 0);
     return platform.files.begin()->second;
 }
@@ -113,7 +113,7 @@ struct EndingCase {
     const char* what;
     std::int32_t count;
     std::int32_t total_size;
-    bool cut_short;
+    bool font_file_changed;
     std::string tail;
 };
 
@@ -121,7 +121,7 @@ class EndingTest : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(EndingTest, LastLineAndArrayClosing) {
     const EndingCase& c = GetParam();
-    const std::string text = converted_text(0, c.count, c.total_size, c.cut_short);
+    const std::string text = converted_text(0, c.count, c.total_size, c.font_file_changed);
     ASSERT_GE(text.size(), c.tail.size());
     EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail);
     EXPECT_EQ(text.find("END OF DATA") != std::string::npos, c.tail.find("END OF DATA") != std::string::npos);

@@ -1,15 +1,24 @@
 // libFuzzer target: the converter over the stand-in platform. The input
 // chooses the font file's size and bytes, the lengths of the short reads, and
-// where a read, a creation or a write fails or the font file changes; the
-// oracle reads the font source files back and checks every byte.
+// where a read, a creation, a write or a close fails or the font file
+// changes. The oracle reads the font source files back and checks every
+// byte: once, in order, in the right file, the trailer only where due, and
+// each file's text against the layout stated in tests/expected_layout.cpp.
+//
+// Most inputs ask for a small font, so that a run takes well under a
+// millisecond; some ask for sizes around the file boundaries or anywhere up to
+// five files.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "converter.h"
+#include "expected_layout.h"
 #include "fake_platform.h"
 #include "font_source_writer.h"
 
@@ -21,8 +30,73 @@ namespace {
     std::abort();
 }
 
-void check(bool condition, const std::string& what) {
+void check(bool condition, const char* what) {
     if (!condition) fail(what);
+}
+
+// What the oracle reads from a font source file. This reading stands apart
+// from the checks so that it can give way to a shared reader of font source files.
+struct FontSourceArray {
+    std::string name;   // j_font01, ...
+    std::string bytes;  // the array's entries, as a C compiler sees them
+    bool end_of_data = false;
+};
+
+int hex_digit(char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+    fail("not an uppercase hexadecimal digit");
+}
+
+// Reads the array of a font source file as C would, comments skipped; the
+// file must end right after its closing "};" and three blanks. One pass over
+// the characters, for speed.
+FontSourceArray read_font_source(std::string_view text) {
+    constexpr std::string_view TYPE = "unsigned char ";
+    constexpr std::string_view OPENING = "[] = {\r\n";
+    const std::size_t type = text.find(TYPE);
+    const std::size_t opening = text.find(OPENING);
+    check(type != std::string_view::npos && opening != std::string_view::npos && type < opening,
+          "no array opening");
+    FontSourceArray array;
+    array.name = text.substr(type + TYPE.size(), opening - type - TYPE.size());
+    array.bytes.reserve(text.size() / 5);
+    const char* at = text.data() + opening + OPENING.size();
+    const char* const end = text.data() + text.size();
+    bool after_entry = false;
+    while (at < end) {
+        const char ch = *at;
+        const char next = at + 1 < end ? at[1] : '\0';
+        if (ch == '0' && next == 'x') {
+            check(!after_entry, "two entries without a comma");
+            check(end - at >= 4, "cut entry");
+            array.bytes.push_back(static_cast<char>(hex_digit(at[2]) << 4 | hex_digit(at[3])));
+            at += 4;
+            after_entry = true;
+        } else if (ch == '/' && next == '/') {
+            while (at < end && *at != '\r') ++at;
+            check(at + 1 < end && at[1] == '\n', "line comment without a line end");
+        } else if (ch == '/' && next == '*') {
+            const std::size_t close = text.find("*/", static_cast<std::size_t>(at - text.data()));
+            check(close != std::string_view::npos, "unclosed comment");
+            const char* const after = text.data() + close + 2;
+            array.end_of_data |=
+                std::string_view(at, static_cast<std::size_t>(after - at)) == "/* END OF DATA */";
+            at = after;
+        } else if (ch == ',') {
+            check(after_entry, "comma without an entry");
+            after_entry = false;
+            ++at;
+        } else if (ch == '}') {
+            check(std::string_view(at, static_cast<std::size_t>(end - at)) == "};   ",
+                  "array closing is not the end");
+            return array;
+        } else {
+            check(ch == ' ' || ch == '\r' || ch == '\n', "stray character");
+            ++at;
+        }
+    }
+    fail("array never closed");
 }
 
 // Reads the input front to back; past its end every value is 0.
@@ -48,6 +122,7 @@ enum class Fault {
     conversion_read,
     creation,
     write,
+    close,
     grew,
     shrank,
     first_open,
@@ -62,11 +137,28 @@ struct Scenario {
     std::string second;  // what the conversion pass reads
 };
 
+constexpr std::size_t FILE_BYTES = FONT_SOURCE_BYTES;
+
+// Small most of the time: three in four up to 65 characters, most of the
+// rest up to two code comment intervals. One in 64 ends near the first file
+// boundary, one in 256 anywhere up to five files and a partial character:
+// 16 KB of font take some 10 ms here, as much as a hundred small ones. The
+// kind is mixed from two bytes, so that the values that mutations favour
+// (0x00, 0xFF, 0x7F...) do not pick the rare large sizes.
+std::size_t font_size_from(InputReader& input) {
+    const std::uint32_t kind = (input.take(2) * 2654435761U) >> 24;
+    const std::uint32_t value = input.take(3);
+    if (kind < 192) return value % 521;
+    if (kind < 251) return value % (2 * 2048 + 9);
+    if (kind < 255) return FILE_BYTES - 64 + value % 129;
+    return value % (5 * FILE_BYTES + 8);
+}
+
 Scenario scenario_from(InputReader& input) {
     Scenario s{};
     s.fault = static_cast<Fault>(input.take(1) % static_cast<unsigned>(Fault::count));
     s.where = input.take(3);
-    const std::size_t size = input.take(2) + input.take(1) % 8;  // up to 5 files and a partial character
+    const std::size_t size = font_size_from(input);
     const std::string pattern = input.rest();
     s.font.resize(size);
     for (std::size_t i = 0; i < size; ++i) {
@@ -78,59 +170,9 @@ Scenario scenario_from(InputReader& input) {
     return s;
 }
 
-struct Entries {
-    std::string bytes;
-    bool has_end_of_data = false;
-};
-
-// The array of a font source file: its entries, read as C would, comments skipped.
-Entries parse_array(const std::string& text, int font_number) {
-    std::string array = font_source_name(font_number).c_str();
-    array.resize(array.size() - 2);  // without ".c"
-    const std::string opening = "unsigned char j_" + array + "[] = {\r\n";
-    const std::size_t start = text.find(opening);
-    check(start != std::string::npos, "array opening of font " + std::to_string(font_number));
-    Entries entries;
-    entries.has_end_of_data = text.find("/* END OF DATA */") != std::string::npos;
-    std::size_t at = start + opening.size();
-    bool after_entry = false;
-    while (at < text.size()) {
-        if (text.compare(at, 2, "//") == 0) {
-            at = text.find("\r\n", at);
-            check(at != std::string::npos, "line comment without a line end");
-        } else if (text.compare(at, 2, "/*") == 0) {
-            at = text.find("*/", at);
-            check(at != std::string::npos, "unclosed comment");
-            at += 2;
-        } else if (text.compare(at, 2, "0x") == 0) {
-            check(!after_entry, "two entries without a comma");
-            check(at + 4 <= text.size(), "cut entry");
-            entries.bytes.push_back(static_cast<char>(std::stoul(text.substr(at + 2, 2), nullptr, 16)));
-            at += 4;
-            after_entry = true;
-        } else if (text[at] == ',') {
-            check(after_entry, "comma without an entry");
-            after_entry = false;
-            ++at;
-        } else if (text[at] == '}') {
-            check(text.compare(at, 5, "};   ") == 0 && at + 5 == text.size(), "array closing is not the end");
-            return entries;
-        } else {
-            check(text[at] == ' ' || text[at] == '\r' || text[at] == '\n', "stray character");
-            ++at;
-        }
-    }
-    fail("array never closed");
-}
-
-void check_header(const std::string& text, int font_number, std::int32_t total_size) {
-    const std::int32_t start = (font_number - 1) * FONT_SOURCE_BYTES;
-    const std::int32_t held = std::min(total_size - start, FONT_SOURCE_BYTES);
-    char expected[128];
-    std::snprintf(expected, sizeof expected, "/* code: 0x%04X - 0x%04X */\r\n/* %4d characters, %2dKB */\r\n",
-                  static_cast<unsigned>(start / 8), static_cast<unsigned>(start / 8 + held / 8 - 1), held / 8,
-                  held / 1024);
-    check(text.find(expected) != std::string::npos, "header counts of font " + std::to_string(font_number));
+std::string array_name(int font_number) {
+    const std::string file = font_source_name(font_number).c_str();
+    return "j_" + file.substr(0, file.size() - 2);
 }
 
 void run_and_check(const Scenario& s) {
@@ -155,6 +197,9 @@ void run_and_check(const Scenario& s) {
         case Fault::write:
             platform.unwritable = {failing_name};
             break;
+        case Fault::close:
+            platform.unclosable = {failing_name};
+            break;
         case Fault::first_open:
             platform.failing_open = 1;
             break;
@@ -174,23 +219,32 @@ void run_and_check(const Scenario& s) {
         readable = std::min(readable, static_cast<std::int32_t>(platform.failing_read->offset));
     const bool opened = s.fault != Fault::first_open && s.fault != Fault::second_open;
     const bool measured = opened && s.fault != Fault::size_read;
-    const bool output_fails = (s.fault == Fault::creation || s.fault == Fault::write) && files_needed > 0;
-    const bool input_fails = s.fault == Fault::conversion_read || s.second.size() != s.font.size();
+    const bool output_fails =
+        (s.fault == Fault::creation || s.fault == Fault::write || s.fault == Fault::close) &&
+        files_needed > 0;
+    const bool changed = s.second.size() != s.font.size();
+    const bool input_fails = s.fault == Fault::conversion_read || changed;
     const std::int32_t expected_status = !measured ? -1 : output_fails ? 1 : input_fails ? -1 : 0;
-    check(status == expected_status, "status " + std::to_string(status) + ", expected " +
-                                         std::to_string(expected_status) + "; " + platform.error_output);
+    if (status != expected_status) {
+        fail("status " + std::to_string(status) + ", expected " + std::to_string(expected_status) + "; " +
+             platform.error_output);
+    }
     check((status == 0) == platform.error_output.empty(), "a report without a failure, or the other way");
     if (!measured) {
         check(platform.files.empty(), "files written though the font file was never measured");
         return;
     }
 
-    // Every byte once, in order, in the right file; the trailer only after a full conversion.
+    // Every byte once, in order, in the right file; the trailer where the
+    // conversion reached the measured end of a font file that did not change.
     const int files = static_cast<int>(platform.files.size());
     if (output_fails) {
         check(files == (s.fault == Fault::creation ? failing_file - 1 : failing_file),
               "files written past the one that failed");
     }
+    const std::string converted = s.second.substr(0, static_cast<std::size_t>(readable));
+    const bool trailer_due = !changed && readable == total;
+    const std::vector<std::string> expected = expected_font_sources(converted, total, trailer_due);
     std::string seen;
     for (int n = 1; n <= files; ++n) {
         const auto file = platform.files.find(font_source_name(n).c_str());
@@ -199,27 +253,28 @@ void run_and_check(const Scenario& s) {
             check(n == files && file->second.empty(), "a file written after a write failure");
             break;
         }
-        check_header(file->second, n, total);
-        Entries entries = parse_array(file->second, n);
-        const bool last = n == files;
-        const bool trailer = last && status == 0;
-        check(entries.has_end_of_data == trailer, "end-of-data trailer where it does not belong");
+        FontSourceArray array = read_font_source(file->second);
+        check(array.name == array_name(n), "array name");
+        const bool last_of_font = n == static_cast<int>(expected.size());
+        const bool trailer = last_of_font && trailer_due;
+        check(array.end_of_data == trailer, "end-of-data trailer where it does not belong");
         if (trailer) {
-            check(entries.bytes.size() >= 24 &&
-                      entries.bytes.substr(entries.bytes.size() - 24) == std::string(24, '\xFF'),
+            check(array.bytes.size() >= 24 &&
+                      array.bytes.substr(array.bytes.size() - 24) == std::string(24, '\xFF'),
                   "trailer without its 24 bytes 0xFF");
-            entries.bytes.resize(entries.bytes.size() - 24);
+            array.bytes.resize(array.bytes.size() - 24);
         }
-        if (!last)
-            check(entries.bytes.size() == FONT_SOURCE_BYTES,
+        if (!last_of_font)
+            check(array.bytes.size() == FILE_BYTES,
                   "a file that is not the last holds other than 16384 bytes");
-        seen += entries.bytes;
+        seen += array.bytes;
+        check(static_cast<std::size_t>(n) <= expected.size() && file->second == expected[n - 1],
+              "text differs from the layout");
     }
     if (output_fails) {
         check(seen.size() <= static_cast<std::size_t>(readable), "more bytes than were read");
-    } else {
-        check(seen.size() == static_cast<std::size_t>(readable),
-              "bytes lost or added: " + std::to_string(seen.size()) + " of " + std::to_string(readable));
+    } else if (seen.size() != static_cast<std::size_t>(readable)) {
+        fail("bytes lost or added: " + std::to_string(seen.size()) + " of " + std::to_string(readable));
     }
     check(seen == s.font.substr(0, seen.size()), "bytes changed or out of order");
 }
@@ -231,4 +286,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font2c::testing::InputReader input(data, size);
     font2c::testing::run_and_check(font2c::testing::scenario_from(input));
     return 0;
+}
+
+// font2c itself calls no printf. Checking the arguments of the oracle's
+// vsnprintf calls would take a third of the time of a run.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name AddressSanitizer looks for.
+extern "C" const char* __asan_default_options() {
+    return "check_printf=0";
 }

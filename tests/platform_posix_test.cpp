@@ -1,0 +1,105 @@
+// The POSIX layer's own rules: which stat results are one file, and writing a
+// whole buffer through writes that take less than asked or are interrupted.
+#include "platform_posix.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "test_support.h"
+
+namespace font2c::testing {
+namespace {
+
+struct IdentityCase {
+    const char* what;
+    dev_t device_a;
+    ino_t inode_a;
+    dev_t device_b;
+    ino_t inode_b;
+    bool same;
+};
+
+class IdentityTest : public ::testing::TestWithParam<IdentityCase> {};
+
+TEST_P(IdentityTest, SameFileMeansSameDeviceAndInode) {
+    const IdentityCase& c = GetParam();
+    struct stat a {};
+    struct stat b {};
+    a.st_dev = c.device_a;
+    a.st_ino = c.inode_a;
+    b.st_dev = c.device_b;
+    b.st_ino = c.inode_b;
+    EXPECT_EQ(posix::is_same_file(a, b), c.same);
+    EXPECT_EQ(posix::is_same_file(b, a), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, IdentityTest,
+    ::testing::Values(IdentityCase{"same device and inode", 2049, 131, 2049, 131, true},
+                      IdentityCase{"same inode on another device", 2049, 131, 42, 131, false},
+                      IdentityCase{"another inode on the same device", 2049, 131, 2049, 132, false},
+                      IdentityCase{"both differ", 2049, 131, 42, 132, false}),
+    NameFromWhat());
+
+// A stand-in for write(2) that takes at most `chunk` bytes a call, is
+// interrupted every third call, and fails with ENOSPC once `room` bytes are used.
+struct Disk {
+    std::string data;
+    std::size_t chunk = 0;
+    std::size_t room = 0;
+    int calls = 0;
+};
+Disk disk;
+
+ssize_t write_to_disk(int /*fd*/, const void* data, std::size_t size) {
+    if (++disk.calls % 3 == 0) {
+        errno = EINTR;
+        return -1;
+    }
+    if (disk.data.size() == disk.room) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t count = std::min({size, disk.chunk, disk.room - disk.data.size()});
+    disk.data.append(static_cast<const char*>(data), count);
+    return static_cast<ssize_t>(count);
+}
+
+struct WriteCase {
+    const char* what;
+    std::size_t size;
+    std::size_t chunk;
+    std::size_t room;
+    bool written;
+};
+
+class WriteAllTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteAllTest, ResumesShortAndInterruptedWrites) {
+    const WriteCase& c = GetParam();
+    disk = Disk{"", c.chunk, c.room, 0};
+    const std::string text = font_bytes(c.size);
+    errno = 0;
+    EXPECT_EQ(posix::write_all(7, text.data(), text.size(), write_to_disk), c.written);
+    if (c.written) {
+        EXPECT_EQ(disk.data, text);
+    } else {
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_EQ(disk.data, text.substr(0, c.room));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, WriteAllTest,
+                         ::testing::Values(WriteCase{"in one write", 1000, 4096, 1 << 20, true},
+                                           WriteCase{"in short writes", 94679, 1000, 1 << 20, true},
+                                           WriteCase{"a byte at a time", 50, 1, 1 << 20, true},
+                                           WriteCase{"nothing to write", 0, 1, 0, true},
+                                           WriteCase{"disk full after short writes", 5000, 1000, 3500,
+                                                     false}),
+                         NameFromWhat());
+
+}  // namespace
+}  // namespace font2c::testing
