@@ -4,8 +4,10 @@
 # Building font2c.
 TOOL_PACKAGES=(cmake ninja-build g++)
 # Building and running every test: font2c's suite compiles the files it
-# writes with the system C compiler.
-TEST_PACKAGES=("${TOOL_PACKAGES[@]}" gcc libc6-dev libgtest-dev)
+# writes with the system C compiler; font8 reads fonts through FreeType,
+# writes PNG with libpng, and is tested on Debian's misaki and console fonts.
+TEST_PACKAGES=("${TOOL_PACKAGES[@]}" gcc libc6-dev libgtest-dev
+               libfreetype-dev libpng-dev zlib1g-dev fonts-misaki console-setup-linux)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
 # builds and Wine, the man page and the Debian package.
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck

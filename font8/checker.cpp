@@ -35,7 +35,7 @@ std::string line_at(std::string_view expected, std::int32_t number, std::size_t 
     const auto line =
         1 + static_cast<std::size_t>(
                 std::count(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-    const std::string text = "line " + std::to_string(line);
+    std::string text = "line " + std::to_string(line);
     const FontSourceReading reading = read_font_source(expected, number);
     if (reading.error) return text;  // font2c's own text: never the case
     const FontSourceContents& contents = reading.contents;
@@ -103,9 +103,9 @@ private:
         std::string found;
         try {
             found = read_whole_file(path);
-        } catch (const Failure& failure) {
+        } catch (const Failure& unreadable) {
             // Not thrown through the converter: kept for after it.
-            failure_ = failure;
+            failure_ = unreadable;
             first_difference_ = "";
             return;
         }

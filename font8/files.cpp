@@ -47,9 +47,9 @@ public:
 
     // Closes the file; false with errno set when its data did not reach it.
     bool close() {
-        std::FILE* stream = stream_;
+        std::FILE* closing = stream_;
         stream_ = nullptr;
-        return std::fclose(stream) == 0;
+        return std::fclose(closing) == 0;
     }
 
     bool rename_to(const std::string& path) {

@@ -32,7 +32,8 @@ std::optional<std::uint32_t> parse_number(std::string_view text) {
 class EucJpDecoder {
 public:
     EucJpDecoder() : converter_(iconv_open("UTF-32LE", "EUC-JP")) {
-        if (converter_ == reinterpret_cast<iconv_t>(-1)) {
+        // iconv_open's failure is (iconv_t)-1.
+        if (converter_ == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
             throw Failure("iconv", std::string("no EUC-JP conversion: ") + std::strerror(errno));
         }
     }

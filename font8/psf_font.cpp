@@ -40,11 +40,14 @@ struct Geometry {
 
 Geometry psf1_geometry(std::string_view bytes) {
     const auto mode = static_cast<std::uint8_t>(bytes[2]);
-    const auto height = static_cast<std::uint8_t>(bytes[3]);
-    return {PSF1_HEADER, (mode & PSF1_MODE_512) != 0 ? 512U : 256U,
-            height,      8,
-            height,      (mode & (PSF1_MODE_HAS_TABLE | PSF1_MODE_HAS_SEQUENCES)) != 0,
-            false};
+    Geometry g;
+    g.glyphs_at = PSF1_HEADER;
+    g.count = (mode & PSF1_MODE_512) != 0 ? 512U : 256U;
+    g.height = static_cast<std::uint8_t>(bytes[3]);
+    g.width = 8;
+    g.glyph_size = g.height;
+    g.has_table = (mode & (PSF1_MODE_HAS_TABLE | PSF1_MODE_HAS_SEQUENCES)) != 0;
+    return g;
 }
 
 Geometry psf2_geometry(const std::string& path, std::string_view bytes) {
@@ -82,13 +85,18 @@ std::optional<char32_t> utf8_code_point(std::string_view bytes, std::size_t& at)
     return value;
 }
 
+Geometry geometry_of(const std::string& path, std::string_view bytes) {
+    if (bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC) return psf2_geometry(path, bytes);
+    if (bytes.size() < PSF1_HEADER) throw Failure(path, "truncated PSF1 header");
+    return psf1_geometry(bytes);
+}
+
 class PsfFont final : public GlyphSource {
 public:
-    PsfFont(std::string path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {
-        geometry_ = bytes_.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC ? psf2_geometry(path_, bytes_)
-                    : bytes_.size() >= PSF1_HEADER                    ? psf1_geometry(bytes_)
-                                                   : throw Failure(path_, "truncated PSF1 header");
-        const std::uint64_t end = geometry_.glyphs_at + std::uint64_t{geometry_.count} * geometry_.glyph_size;
+    PsfFont(std::string path, std::string bytes)
+        : path_(std::move(path)), bytes_(std::move(bytes)), geometry_(geometry_of(path_, bytes_)) {
+        const std::uint64_t end =
+            geometry_.glyphs_at + static_cast<std::uint64_t>(geometry_.count) * geometry_.glyph_size;
         if (end > bytes_.size()) throw Failure(path_, "truncated: glyphs missing");
         if (geometry_.has_table) read_table(static_cast<std::size_t>(end));
     }
@@ -108,11 +116,12 @@ public:
         const std::uint32_t row_bytes = (geometry_.width + 7) / 8;
         const std::uint8_t padding =
             geometry_.width < 8 ? static_cast<std::uint8_t>(0xFF >> geometry_.width) : 0;
-        const std::size_t glyph = geometry_.glyphs_at + std::size_t{place} * geometry_.glyph_size;
+        const std::size_t glyph =
+            geometry_.glyphs_at + static_cast<std::size_t>(place) * geometry_.glyph_size;
         Cell cell;
         for (std::uint32_t y = 0; y < geometry_.height; ++y) {
             for (std::uint32_t x = 0; x < row_bytes; ++x) {
-                auto byte = static_cast<std::uint8_t>(bytes_[glyph + y * row_bytes + x]);
+                auto byte = static_cast<std::uint8_t>(bytes_[glyph + std::size_t{y} * row_bytes + x]);
                 if (x == 0) byte &= static_cast<std::uint8_t>(~padding);
                 if (x == 0 && y < 8) {
                     cell.rows[y] = byte;

@@ -34,7 +34,7 @@ public:
         for (int row = y * scale_; row < (y + height) * scale_; ++row) {
             std::uint8_t* line =
                 pixels_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
-            std::fill(line + x * scale_, line + (x + width) * scale_, level);
+            std::fill(line + std::ptrdiff_t{x} * scale_, line + std::ptrdiff_t{x + width} * scale_, level);
         }
     }
 

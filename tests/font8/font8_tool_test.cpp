@@ -139,8 +139,8 @@ TEST_P(BuildTest, WritesTheFontFile) {
 }
 
 std::string jis_tiny_font() {
-    std::string font(94 * 94 * 8, '\0');
-    font.replace(((4 - 1) * 94 + (2 - 1)) * 8, 8, glyph_bytes(TINY_BDF.at(U'\u3042')));
+    std::string font(std::size_t{94} * 94 * 8, '\0');
+    font.replace(std::size_t{(4 - 1) * 94 + (2 - 1)} * 8, 8, glyph_bytes(TINY_BDF.at(U'\u3042')));
     return font;
 }
 
@@ -173,12 +173,12 @@ TEST(Font8, PsfGlyphsAreTakenAsStored) {
     const ToolRun run = font8_in(dir.path(), {"build", (FIXTURES / "tiny.psf").string(), "-o", "psf.fnt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error_output, summary("psf.fnt", 4, 0, 0));
-    EXPECT_EQ(read_file(dir / "psf.fnt"), read_file(FIXTURES / "tiny.psf").substr(32, 4 * 8));
+    EXPECT_EQ(read_file(dir / "psf.fnt"), read_file(FIXTURES / "tiny.psf").substr(32, 32));
 }
 
 TEST(Font8, PsfUnicodeTableGivesEveryCodePointOfAGlyphButNotSequences) {
     ScratchDir dir;
-    const std::string glyphs = read_file(FIXTURES / "tiny.psf").substr(32, 4 * 8);
+    const std::string glyphs = read_file(FIXTURES / "tiny.psf").substr(32, 32);
     const std::string x = glyphs.substr(8, 8);
     for (const char* order : {"unicode:0x58-0x58", "unicode:0xD7-0xD7"}) {
         ASSERT_EQ(
@@ -201,7 +201,7 @@ TEST(Font8, DebianConsoleFonts) {
     ToolRun run = font8_in(dir.path(), {"build", vga8.string(), "-o", "vga8.fnt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error_output, summary("vga8.fnt", 256, 0, 0));
-    EXPECT_EQ(read_file(dir / "vga8.fnt"), gunzip(vga8).substr(4, 256 * 8));
+    EXPECT_EQ(read_file(dir / "vga8.fnt"), gunzip(vga8).substr(4, std::size_t{256} * 8));
 
     const fs::path terminus14 = CONSOLE_FONTS / "Lat15-Terminus14.psf.gz";
     const std::string psf = gunzip(terminus14);
@@ -259,7 +259,8 @@ TEST(Font8, MisakiGothicInJisOrder) {
                 EXPECT_EQ(glyph, std::string(8, '\0'));
                 continue;
             }
-            EXPECT_EQ(glyph, bmp_font.substr(*code_point * 8, 8)) << "row " << row << " cell " << cell;
+            EXPECT_EQ(glyph, bmp_font.substr(std::size_t{*code_point} * 8, 8))
+                << "row " << row << " cell " << cell;
             drawn += glyph != std::string(8, '\0') ? 1 : 0;
         }
     }
@@ -273,7 +274,10 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> gray;
-    std::uint8_t at(int x, int y) const { return gray[static_cast<std::size_t>(y * width + x)]; }
+    std::uint8_t at(int x, int y) const {
+        return gray[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)];
+    }
 };
 
 Picture decode_png(const fs::path& path) {
@@ -307,7 +311,7 @@ Picture decode_png(const fs::path& path) {
 Glyph hexdigit(int digit) {
     const std::string sample = read_file(fs::path(FONT8_TEST_DIR) / "../../examples/hexdigits.fnt");
     Glyph glyph{};
-    std::copy_n(sample.begin() + "0123456789ABCDEF"[digit] * 8, 8, glyph.begin());
+    std::copy_n(sample.begin() + std::ptrdiff_t{"0123456789ABCDEF"[digit]} * 8, 8, glyph.begin());
     return glyph;
 }
 
@@ -320,7 +324,7 @@ void expect_sheet_of(const Picture& picture, const std::string& font, int scale,
     ASSERT_EQ(picture.height, (1 + 9 * rows) * scale);
     for (int i = 0; i < characters; ++i) {
         Glyph glyph{};
-        std::copy_n(font.begin() + i * 8, 8, glyph.begin());
+        std::copy_n(font.begin() + std::ptrdiff_t{i} * 8, 8, glyph.begin());
         EXPECT_TRUE(shows(picture, scale, 33 + 9 * (i % columns), 1 + 9 * (i / columns), glyph))
             << "character " << i;
     }
@@ -336,7 +340,7 @@ void expect_sheet_of(const Picture& picture, const std::string& font, int scale,
 
 TEST(Font8, SheetHasThePixelsOfTheFontFile) {
     ScratchDir dir;
-    const std::string font = font_bytes(300 * 8, 7);
+    const std::string font = font_bytes(std::size_t{300} * 8, 7);
     write_file(dir / "font.fnt", font);
     const ToolRun run =
         font8_in(dir.path(), {"sheet", "font.fnt", "-o", "sheet.png", "--scale", "3", "--columns", "20"});
@@ -395,8 +399,8 @@ TEST(Font8, ShowDrawsTheCharactersWithTheirCodes) {
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.output.substr(0, run.output.find('\n')), "0x0020   0x0021");
     const std::vector<Glyph> glyphs = glyphs_shown(run.output, 2);
-    EXPECT_EQ(glyph_bytes(glyphs[0]), font.substr(0x20 * 8, 8));
-    EXPECT_EQ(glyph_bytes(glyphs[1]), font.substr(0x21 * 8, 8));
+    EXPECT_EQ(glyph_bytes(glyphs[0]), font.substr(std::size_t{0x20} * 8, 8));
+    EXPECT_EQ(glyph_bytes(glyphs[1]), font.substr(std::size_t{0x21} * 8, 8));
 }
 
 // --- check ---

@@ -2,6 +2,7 @@
 // writes, and against those files with one fault put in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@ using font2c::testing::NameFromWhat;
 std::vector<std::string> convert(FakePlatform& platform) {
     const char* argv[] = {"font2c", "font.fnt", nullptr};
     font2c::convert_font_file(2, argv, platform);
-    std::vector<std::string> texts;
-    for (const std::string& name : font_source_names(static_cast<int>(platform.files.size()))) {
-        texts.push_back(platform.files.at(name));
-    }
+    const std::vector<std::string> names = font_source_names(static_cast<int>(platform.files.size()));
+    std::vector<std::string> texts(names.size());
+    std::transform(names.begin(), names.end(), texts.begin(),
+                   [&](const std::string& name) { return platform.files.at(name); });
     return texts;
 }
 
