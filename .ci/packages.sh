@@ -1,13 +1,12 @@
 # The Debian packages that each task needs, in one place: sourced by ./dev
 # (the Quick start), .ci/run and bench/run. Nothing else names a package.
 
-# Building font2c.
-TOOL_PACKAGES=(cmake ninja-build g++)
+# Building font2c, and font8 beside it (FreeType, libpng, zlib).
+TOOL_PACKAGES=(cmake ninja-build g++ libfreetype-dev libpng-dev zlib1g-dev)
 # Building and running every test: font2c's suite compiles the files it
-# writes with the system C compiler; font8 reads fonts through FreeType,
-# writes PNG with libpng, and is tested on Debian's misaki and console fonts.
-TEST_PACKAGES=("${TOOL_PACKAGES[@]}" gcc libc6-dev libgtest-dev
-               libfreetype-dev libpng-dev zlib1g-dev fonts-misaki console-setup-linux)
+# writes with the system C compiler; font8's is tested on Debian's misaki
+# and console fonts.
+TEST_PACKAGES=("${TOOL_PACKAGES[@]}" gcc libc6-dev libgtest-dev fonts-misaki console-setup-linux)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
 # builds and Wine, the man page and the Debian package.
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
