@@ -12,8 +12,8 @@ TEST_PACKAGES=("${TOOL_PACKAGES[@]}" gcc libc6-dev libgtest-dev fonts-misaki con
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
              man-db dpkg-dev file)
-# bench/run.
-BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time)
+# bench/run and bench/font8.
+BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
 
 # Installs those of the given packages that the machine lacks, with sudo when
 # not run as root. A name like wine32:i386 first enables its architecture.
