@@ -2,6 +2,7 @@
 // the chosen order of characters and pixel layout.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>

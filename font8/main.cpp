@@ -1,10 +1,12 @@
 // font8: builds a font file from a bitmap font, draws font files and font
 // source files, and checks font source files against their font file.
-#include <unistd.h>
-
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

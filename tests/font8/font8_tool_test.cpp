@@ -552,6 +552,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {"sheet", "font01.c", "-o", "sheet.png"},
                                 "font8: font01.c: line 10: malformed entry\n"},
+                      ErrorCase{
+                          "sheet of a font source file under another name",
+                          [](const fs::path& d) {
+                              copy_of(FIXTURES / "../../golden/font01_16_bytes.c", d / "glyphs.c");
+                          },
+                          {"sheet", "glyphs.c", "-o", "sheet.png"},
+                          "font8: glyphs.c: not named as font2c names its files (font01.c, font02.c, ...)\n"},
                       ErrorCase{"check of a missing font file",
                                 nothing,
                                 {"check", "missing.fnt"},
@@ -560,6 +567,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const fs::path& d) { write_file(d / "font.fnt", "12345678"); },
                                 {"check", "font.fnt", "nowhere"},
                                 "font8: nowhere: No such file or directory\n"}),
+    NameFromWhat());
+
+struct UsageCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string first_line;
+};
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+// A wrong command line: its reason, then the usage; exit status 2, no file.
+TEST_P(UsageTest, ReportsTheReasonAndTheUsage) {
+    const UsageCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir / "font.fnt", font_bytes(64));
+    const ToolRun run = font8_in(dir.path(), c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n') + 1), c.first_line);
+    EXPECT_NE(run.error_output.find("\nusage: font8 build SOURCE -o FONT_FILE"), std::string::npos);
+    EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.fnt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, UsageTest,
+    ::testing::Values(
+        UsageCase{"no command", {}, "font8: no command\n"},
+        UsageCase{"unknown command", {"draw", "font.fnt"}, "font8: unknown command draw\n"},
+        UsageCase{"no output", {"build", "font.fnt"}, "font8: build takes one SOURCE and -o FONT_FILE\n"},
+        UsageCase{"range backwards",
+                  {"build", (FIXTURES / "tiny.bdf").string(), "-o", "x.fnt", "--order", "unicode:0x7E-0x20"},
+                  "font8: --order is jis0208, unicode:FIRST-LAST or native\n"},
+        UsageCase{"unknown layout",
+                  {"build", (FIXTURES / "tiny.bdf").string(), "-o", "x.fnt", "--layout", "cols"},
+                  "font8: --layout is rows, rows-lsb or columns\n"},
+        UsageCase{"scale 0",
+                  {"sheet", "font.fnt", "-o", "x.png", "--scale", "0"},
+                  "font8: --scale takes a number from 1 to 64\n"},
+        UsageCase{"unknown option", {"show", "font.fnt", "--form", "3"}, "font8: unknown option --form\n"},
+        UsageCase{"check with three names",
+                  {"check", "font.fnt", ".", "."},
+                  "font8: check takes FONT_FILE [DIR]\n"}),
     NameFromWhat());
 
 }  // namespace
