@@ -47,8 +47,9 @@ std::string line_at(std::string_view expected, std::int32_t number, std::size_t 
     return text + " (character " + hex_code(code) + ")";
 }
 
-// The font file is read through the native platform; the font source files
-// that the writer finishes are compared with those in the folder and dropped.
+// The font file is read through the native platform; each font source file
+// that the writer closes is compared with the one in the folder and dropped,
+// so memory holds one file's text at most.
 class CheckingPlatform final : public font2c::Platform {
 public:
     explicit CheckingPlatform(std::string folder) : folder_(std::move(folder)) {}
@@ -63,17 +64,23 @@ public:
         return Sameness::different;
     }
 
+    // One font source file is open at a time: its text gathers here.
     font2c::FileHandle create_output_file(const char* name) override {
         names_.emplace_back(name);
+        text_.clear();
         return static_cast<font2c::FileHandle>(names_.size() - 1);
     }
-    bool write_output_file(font2c::FileHandle file, const char* data, std::size_t size) override {
-        const std::string& name = names_.at(static_cast<std::size_t>(file));
-        if (!first_difference_)
-            compare(name, static_cast<std::int32_t>(file) + 1, std::string_view(data, size));
+    bool write_output_file(font2c::FileHandle /*file*/, const char* data, std::size_t size) override {
+        text_.append(data, size);
         return true;
     }
-    bool close_output_file(font2c::FileHandle /*file*/) override { return true; }
+    // The file is complete: compared with the one in the folder, then dropped.
+    bool close_output_file(font2c::FileHandle file) override {
+        const std::string& name = names_.at(static_cast<std::size_t>(file));
+        if (!first_difference_) compare(name, font_number_of_name(name).value_or(0), text_);
+        text_.clear();
+        return true;
+    }
 
     std::string last_error_text() override { return native().last_error_text(); }
     std::string file_too_large_text() override { return native().file_too_large_text(); }
@@ -119,6 +126,7 @@ private:
 
     std::string folder_;
     std::vector<std::string> names_;
+    std::string text_;
     std::optional<std::string> first_difference_;
     std::optional<Failure> failure_;
     std::string errors_;
