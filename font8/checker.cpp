@@ -122,6 +122,8 @@ private:
         const bool cut_short = offset == found.size();
         first_difference_ = path + (cut_short ? ": ends early, at " : ": differs at ") +
                             line_at(expected, number, std::min(offset, expected.size() - 1));
+        // A checkout that turned the line ends into LF is the likeliest cause.
+        if (found.find('\r') == std::string::npos) *first_difference_ += ", its lines end in LF, not CR LF";
     }
 
     std::string folder_;

@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::erase(text, '\r');
                       write_file(d / "font03.c", text);
                   },
-                  1, "font8: font03.c: differs at line 1 (header)\n"},
+                  1, "font8: font03.c: differs at line 1 (header), its lines end in LF, not CR LF\n"},
         CheckCase{
             "font05.c cut short",
             [](const fs::path& d) { write_file(d / "font05.c", read_file(d / "font05.c").substr(0, 240)); },
