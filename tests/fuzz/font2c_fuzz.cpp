@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "converter.h"
 #include "expected_layout.h"
 #include "fake_platform.h"
+#include "font_source_reader.h"
 #include "font_source_writer.h"
 
 namespace font2c::testing {
@@ -34,69 +34,16 @@ void check(bool condition, const char* what) {
     if (!condition) fail(what);
 }
 
-// What the oracle reads from a font source file. This reading stands apart
-// from the checks so that it can give way to a shared reader of font source files.
-struct FontSourceArray {
-    std::string name;   // j_font01, ...
-    std::string bytes;  // the array's entries, as a C compiler sees them
-    bool end_of_data = false;
-};
-
-int hex_digit(char digit) {
-    if (digit >= '0' && digit <= '9') return digit - '0';
-    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-    fail("not an uppercase hexadecimal digit");
-}
-
-// Reads the array of a font source file as C would, comments skipped; the
-// file must end right after its closing "};" and three blanks. One pass over
-// the characters, for speed.
-FontSourceArray read_font_source(std::string_view text) {
-    constexpr std::string_view TYPE = "unsigned char ";
-    constexpr std::string_view OPENING = "[] = {\r\n";
-    const std::size_t type = text.find(TYPE);
-    const std::size_t opening = text.find(OPENING);
-    check(type != std::string_view::npos && opening != std::string_view::npos && type < opening,
-          "no array opening");
-    FontSourceArray array;
-    array.name = text.substr(type + TYPE.size(), opening - type - TYPE.size());
-    array.bytes.reserve(text.size() / 5);
-    const char* at = text.data() + opening + OPENING.size();
-    const char* const end = text.data() + text.size();
-    bool after_entry = false;
-    while (at < end) {
-        const char ch = *at;
-        const char next = at + 1 < end ? at[1] : '\0';
-        if (ch == '0' && next == 'x') {
-            check(!after_entry, "two entries without a comma");
-            check(end - at >= 4, "cut entry");
-            array.bytes.push_back(static_cast<char>(hex_digit(at[2]) << 4 | hex_digit(at[3])));
-            at += 4;
-            after_entry = true;
-        } else if (ch == '/' && next == '/') {
-            while (at < end && *at != '\r') ++at;
-            check(at + 1 < end && at[1] == '\n', "line comment without a line end");
-        } else if (ch == '/' && next == '*') {
-            const std::size_t close = text.find("*/", static_cast<std::size_t>(at - text.data()));
-            check(close != std::string_view::npos, "unclosed comment");
-            const char* const after = text.data() + close + 2;
-            array.end_of_data |=
-                std::string_view(at, static_cast<std::size_t>(after - at)) == "/* END OF DATA */";
-            at = after;
-        } else if (ch == ',') {
-            check(after_entry, "comma without an entry");
-            after_entry = false;
-            ++at;
-        } else if (ch == '}') {
-            check(std::string_view(at, static_cast<std::size_t>(end - at)) == "};   ",
-                  "array closing is not the end");
-            return array;
-        } else {
-            check(ch == ' ' || ch == '\r' || ch == '\n', "stray character");
-            ++at;
-        }
+// Reads a font source file back with font8's reader, the one reader of what
+// font2c writes: the array's entries and the trailer, or an error.
+font8::FontSourceContents read_back(const std::string& text, int font_number) {
+    font8::FontSourceReading reading = font8::read_font_source(text, font_number);
+    if (reading.error) {
+        fail("font" + std::to_string(font_number) + ".c line " + std::to_string(reading.error->line) + ": " +
+             reading.error->reason);
     }
-    fail("array never closed");
+    check(reading.contents.crlf_line_ends, "a line end other than CR LF");
+    return std::move(reading.contents);
 }
 
 // Reads the input front to back; past its end every value is 0.
@@ -168,11 +115,6 @@ Scenario scenario_from(InputReader& input) {
     if (s.fault == Fault::grew) s.second.append(1 + s.where % 100, '\x5A');
     if (s.fault == Fault::shrank) s.second.resize(s.font.empty() ? 0 : s.where % s.font.size());
     return s;
-}
-
-std::string array_name(int font_number) {
-    const std::string file = font_source_name(font_number).c_str();
-    return "j_" + file.substr(0, file.size() - 2);
 }
 
 void run_and_check(const Scenario& s) {
@@ -253,21 +195,18 @@ void run_and_check(const Scenario& s) {
             check(n == files && file->second.empty(), "a file written after a write failure");
             break;
         }
-        FontSourceArray array = read_font_source(file->second);
-        check(array.name == array_name(n), "array name");
+        const font8::FontSourceContents contents = read_back(file->second, n);
         const bool last_of_font = n == static_cast<int>(expected.size());
         const bool trailer = last_of_font && trailer_due;
-        check(array.end_of_data == trailer, "end-of-data trailer where it does not belong");
+        check(contents.has_end_of_data == trailer, "end-of-data trailer where it does not belong");
         if (trailer) {
-            check(array.bytes.size() >= 24 &&
-                      array.bytes.substr(array.bytes.size() - 24) == std::string(24, '\xFF'),
+            check(contents.trailer == std::vector<std::uint8_t>(24, 0xFF),
                   "trailer without its 24 bytes 0xFF");
-            array.bytes.resize(array.bytes.size() - 24);
         }
         if (!last_of_font)
-            check(array.bytes.size() == FILE_BYTES,
+            check(contents.bytes.size() == FILE_BYTES,
                   "a file that is not the last holds other than 16384 bytes");
-        seen += array.bytes;
+        seen.append(contents.bytes.begin(), contents.bytes.end());
         check(static_cast<std::size_t>(n) <= expected.size() && file->second == expected[n - 1],
               "text differs from the layout");
     }

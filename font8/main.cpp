@@ -1,0 +1,175 @@
+// font8: builds a font file from a bitmap font, draws font files and font
+// source files, and checks font source files against their font file.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker.h"
+#include "failure.h"
+#include "files.h"
+#include "font_builder.h"
+#include "font_input.h"
+#include "glyph_source.h"
+#include "sheet.h"
+
+namespace font8 {
+namespace {
+
+constexpr int EXIT_SAME = 0;
+constexpr int EXIT_DIFFERENT = 1;
+constexpr int EXIT_FAILURE_OR_USAGE = 2;
+
+constexpr std::string_view USAGE =
+    "usage: font8 build SOURCE -o FONT_FILE [--order jis0208|unicode:FIRST-LAST|native] "
+    "[--layout rows|rows-lsb|columns]\n"
+    "       font8 sheet INPUT... -o SHEET.png [--scale N] [--columns N]\n"
+    "       font8 show INPUT... [--from CODE] [--count N]\n"
+    "       font8 check FONT_FILE [DIR]\n";
+
+// A wrong command line: reported with the usage, exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The words of a command line after the command: options that take a value,
+// and the rest in order.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+
+    std::optional<std::string> option(const std::string& name) const {
+        const auto found = options.find(name);
+        return found == options.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+};
+
+Arguments parse_arguments(int argc, char** argv, std::initializer_list<std::string_view> known) {
+    Arguments arguments;
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.size() < 2 || word[0] != '-') {
+            arguments.positional.push_back(word);
+            continue;
+        }
+        if (std::find(known.begin(), known.end(), word) == known.end())
+            throw UsageError("unknown option " + word);
+        if (i + 1 == argc) throw UsageError(word + " needs a value");
+        arguments.options[word] = argv[++i];
+    }
+    return arguments;
+}
+
+std::uint64_t parse_count(const std::string& option, const std::string& text, std::uint64_t least,
+                          std::uint64_t most) {
+    int base = 10;
+    std::string_view digits = text;
+    if (digits.substr(0, 2) == "0x" || digits.substr(0, 2) == "0X") {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < least ||
+        value > most) {
+        throw UsageError(option + " takes a number from " + std::to_string(least) + " to " +
+                         std::to_string(most));
+    }
+    return value;
+}
+
+int build(int argc, char** argv) {
+    const Arguments arguments = parse_arguments(argc, argv, {"-o", "--order", "--layout"});
+    const auto output = arguments.option("-o");
+    if (arguments.positional.size() != 1 || !output)
+        throw UsageError("build takes one SOURCE and -o FONT_FILE");
+    const auto order = parse_order(arguments.option("--order").value_or("native"));
+    if (!order) throw UsageError("--order is jis0208, unicode:FIRST-LAST or native");
+    const auto layout = parse_layout(arguments.option("--layout").value_or("rows"));
+    if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
+
+    const std::string& source = arguments.positional[0];
+    const auto font = open_glyph_source(source);
+    const BuiltFont built = build_font(*font, *order, *layout);
+    write_file_atomically(*output, [&](std::FILE* file) {
+        return std::fwrite(built.bytes.data(), 1, built.bytes.size(), file) == built.bytes.size();
+    });
+    std::fprintf(stderr, "font8: %s: %u characters written, %u missing, %u cut\n", output->c_str(),
+                 built.characters, built.missing, built.cut);
+    return EXIT_SAME;
+}
+
+int sheet(int argc, char** argv) {
+    const Arguments arguments = parse_arguments(argc, argv, {"-o", "--scale", "--columns"});
+    const auto output = arguments.option("-o");
+    if (arguments.positional.empty() || !output) throw UsageError("sheet takes INPUT... and -o SHEET.png");
+    SheetLayout layout;
+    if (const auto scale = arguments.option("--scale"))
+        layout.scale = static_cast<int>(parse_count("--scale", *scale, 1, 64));
+    if (const auto columns = arguments.option("--columns")) {
+        layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, 1024));
+    }
+    write_sheet(read_characters(arguments.positional), layout, *output);
+    return EXIT_SAME;
+}
+
+int show(int argc, char** argv) {
+    const Arguments arguments = parse_arguments(argc, argv, {"--from", "--count"});
+    if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
+    const auto from = arguments.option("--from");
+    const auto count = arguments.option("--count");
+    const std::string text =
+        font8::show(read_characters(arguments.positional),
+                    from ? static_cast<std::uint32_t>(parse_count("--from", *from, 0, 0xFFFFFFFF)) : 0,
+                    count ? parse_count("--count", *count, 0, UINT64_MAX) : UINT64_MAX);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? EXIT_SAME : EXIT_FAILURE_OR_USAGE;
+}
+
+int check(int argc, char** argv) {
+    const Arguments arguments = parse_arguments(argc, argv, {});
+    if (arguments.positional.empty() || arguments.positional.size() > 2)
+        throw UsageError("check takes FONT_FILE [DIR]");
+    const std::string folder = arguments.positional.size() == 2 ? arguments.positional[1] : ".";
+    const auto difference = check_font_sources(arguments.positional[0], folder);
+    if (!difference) return EXIT_SAME;
+    std::fprintf(stderr, "font8: %s\n", difference->c_str());
+    return EXIT_DIFFERENT;
+}
+
+int run(int argc, char** argv) {
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (command == "--help" || command == "-h") {
+        std::fwrite(USAGE.data(), 1, USAGE.size(), stdout);
+        return EXIT_SAME;
+    }
+    if (command == "build") return build(argc, argv);
+    if (command == "sheet") return sheet(argc, argv);
+    if (command == "show") return show(argc, argv);
+    if (command == "check") return check(argc, argv);
+    throw UsageError(command.empty() ? "no command" : "unknown command " + std::string(command));
+}
+
+}  // namespace
+}  // namespace font8
+
+int main(int argc, char** argv) {
+    try {
+        return font8::run(argc, argv);
+    } catch (const font8::UsageError& error) {
+        std::fprintf(stderr, "font8: %s\n%.*s", error.what(), static_cast<int>(font8::USAGE.size()),
+                     font8::USAGE.data());
+    } catch (const font8::Failure& failure) {
+        std::fprintf(stderr, "font8: %s: %s\n", failure.file().c_str(), failure.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "font8: %s\n", error.what());
+    }
+    return font8::EXIT_FAILURE_OR_USAGE;
+}

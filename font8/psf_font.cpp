@@ -1,0 +1,189 @@
+#include "psf_font.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "failure.h"
+
+namespace font8 {
+namespace {
+
+constexpr std::string_view PSF1_MAGIC = "\x36\x04";
+constexpr std::string_view PSF2_MAGIC = "\x72\xb5\x4a\x86";
+constexpr std::size_t PSF1_HEADER = 4;
+constexpr std::size_t PSF2_HEADER = 32;
+constexpr unsigned PSF1_MODE_512 = 0x01;
+constexpr unsigned PSF1_MODE_HAS_TABLE = 0x02;
+constexpr unsigned PSF1_MODE_HAS_SEQUENCES = 0x04;
+constexpr unsigned PSF2_HAS_TABLE = 0x01;
+// The marks of the Unicode table, as values beyond every code point.
+constexpr char32_t TABLE_END = 0x110000;
+constexpr char32_t TABLE_SEQUENCES = 0x110001;
+
+std::uint32_t little_endian(std::string_view bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+struct Geometry {
+    std::size_t glyphs_at = 0;
+    std::uint32_t count = 0;
+    std::uint32_t height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t glyph_size = 0;
+    bool has_table = false;
+    bool psf2 = false;
+};
+
+Geometry psf1_geometry(std::string_view bytes) {
+    const auto mode = static_cast<std::uint8_t>(bytes[2]);
+    Geometry g;
+    g.glyphs_at = PSF1_HEADER;
+    g.count = (mode & PSF1_MODE_512) != 0 ? 512U : 256U;
+    g.height = static_cast<std::uint8_t>(bytes[3]);
+    g.width = 8;
+    g.glyph_size = g.height;
+    g.has_table = (mode & (PSF1_MODE_HAS_TABLE | PSF1_MODE_HAS_SEQUENCES)) != 0;
+    return g;
+}
+
+Geometry psf2_geometry(const std::string& path, std::string_view bytes) {
+    if (bytes.size() < PSF2_HEADER) throw Failure(path, "truncated PSF2 header");
+    Geometry g;
+    g.glyphs_at = little_endian(bytes, 8, 4);
+    g.has_table = (little_endian(bytes, 12, 4) & PSF2_HAS_TABLE) != 0;
+    g.count = little_endian(bytes, 16, 4);
+    g.glyph_size = little_endian(bytes, 20, 4);
+    g.height = little_endian(bytes, 24, 4);
+    g.width = little_endian(bytes, 28, 4);
+    g.psf2 = true;
+    if (g.width == 0 || g.height == 0 || g.glyph_size != g.height * ((g.width + 7) / 8)) {
+        throw Failure(path, "PSF2 header with inconsistent glyph size");
+    }
+    return g;
+}
+
+// One UTF-8 sequence from `at`; none when malformed.
+std::optional<char32_t> utf8_code_point(std::string_view bytes, std::size_t& at) {
+    const auto lead = static_cast<std::uint8_t>(bytes[at]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || at + static_cast<std::size_t>(length) > bytes.size()) return std::nullopt;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+        if ((next >> 6) != 2) return std::nullopt;
+        value = value << 6 | (next & 0x3F);
+    }
+    at += static_cast<std::size_t>(length);
+    return value;
+}
+
+Geometry geometry_of(const std::string& path, std::string_view bytes) {
+    if (bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC) return psf2_geometry(path, bytes);
+    if (bytes.size() < PSF1_HEADER) throw Failure(path, "truncated PSF1 header");
+    return psf1_geometry(bytes);
+}
+
+class PsfFont final : public GlyphSource {
+public:
+    PsfFont(std::string path, std::string bytes)
+        : path_(std::move(path)), bytes_(std::move(bytes)), geometry_(geometry_of(path_, bytes_)) {
+        const std::uint64_t end =
+            geometry_.glyphs_at + static_cast<std::uint64_t>(geometry_.count) * geometry_.glyph_size;
+        if (end > bytes_.size()) throw Failure(path_, "truncated: glyphs missing");
+        if (geometry_.has_table) read_table(static_cast<std::size_t>(end));
+    }
+
+    std::optional<Cell> unicode_glyph(char32_t code_point) override {
+        if (!geometry_.has_table)
+            throw Failure(path_, "has no Unicode table, so only --order native applies");
+        const auto found = glyph_of_.find(code_point);
+        if (found == glyph_of_.end()) return std::nullopt;
+        return native_glyph(found->second);
+    }
+
+    std::uint32_t native_count() override { return geometry_.count; }
+
+    // The top left 8 x 8 pixels of the glyph; the rest counts as cut.
+    std::optional<Cell> native_glyph(std::uint32_t place) override {
+        const std::uint32_t row_bytes = (geometry_.width + 7) / 8;
+        const std::uint8_t padding =
+            geometry_.width < 8 ? static_cast<std::uint8_t>(0xFF >> geometry_.width) : 0;
+        const std::size_t glyph =
+            geometry_.glyphs_at + static_cast<std::size_t>(place) * geometry_.glyph_size;
+        Cell cell;
+        for (std::uint32_t y = 0; y < geometry_.height; ++y) {
+            for (std::uint32_t x = 0; x < row_bytes; ++x) {
+                auto byte = static_cast<std::uint8_t>(bytes_[glyph + std::size_t{y} * row_bytes + x]);
+                if (x == 0) byte &= static_cast<std::uint8_t>(~padding);
+                if (x == 0 && y < 8) {
+                    cell.rows[y] = byte;
+                } else if (byte != 0) {
+                    cell.cut = true;
+                }
+            }
+        }
+        return cell;
+    }
+
+private:
+    // Glyph by glyph: code points up to the end mark, then sequences
+    // (several code points drawn as one glyph), which font8 does not use.
+    // PSF1 writes each as 16 bits, PSF2 in UTF-8.
+    void read_table(std::size_t at) {
+        for (std::uint32_t glyph = 0; glyph < geometry_.count; ++glyph) {
+            bool in_sequences = false;
+            for (;;) {
+                const auto entry = table_entry(at);
+                if (!entry) throw Failure(path_, "truncated or malformed Unicode table");
+                if (*entry == TABLE_END) break;
+                if (*entry == TABLE_SEQUENCES) in_sequences = true;
+                if (!in_sequences) glyph_of_.try_emplace(*entry, glyph);
+            }
+        }
+    }
+
+    // The next entry of the table from `at`, a code point or one of the
+    // marks, and moves past it; none at the end of the file or for malformed
+    // UTF-8. PSF2's marks are bytes that UTF-8 never uses.
+    std::optional<char32_t> table_entry(std::size_t& at) const {
+        if (!geometry_.psf2) {
+            if (at + 2 > bytes_.size()) return std::nullopt;
+            const std::uint32_t value = little_endian(bytes_, at, 2);
+            at += 2;
+            return value == 0xFFFF ? TABLE_END : value == 0xFFFE ? TABLE_SEQUENCES : value;
+        }
+        if (at >= bytes_.size()) return std::nullopt;
+        const auto lead = static_cast<std::uint8_t>(bytes_[at]);
+        if (lead == 0xFF || lead == 0xFE) {
+            ++at;
+            return lead == 0xFF ? TABLE_END : TABLE_SEQUENCES;
+        }
+        return utf8_code_point(bytes_, at);
+    }
+
+    std::string path_;
+    std::string bytes_;
+    Geometry geometry_;
+    std::unordered_map<char32_t, std::uint32_t> glyph_of_;
+};
+
+}  // namespace
+
+bool is_psf(std::string_view bytes) {
+    return bytes.substr(0, PSF1_MAGIC.size()) == PSF1_MAGIC ||
+           bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC;
+}
+
+std::unique_ptr<GlyphSource> read_psf(const std::string& path, std::string bytes) {
+    return std::make_unique<PsfFont>(path, std::move(bytes));
+}
+
+}  // namespace font8

@@ -1,0 +1,35 @@
+// Pictures of characters: a PNG sheet, and block characters on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "font_input.h"
+
+namespace font8 {
+
+// The sheet's geometry, in units of `scale` pixels: rows of `columns` cells
+// of 8 x 8 units with a gap of one unit around each, the code of each row's
+// first character in hexadecimal at its left (8 x 8 units a digit, at least
+// four digits), then a gap of one unit.
+struct SheetLayout {
+    int scale = 4;
+    int columns = 32;
+};
+
+// Gray levels of the sheet.
+inline constexpr std::uint8_t INK = 0;
+inline constexpr std::uint8_t PAPER = 255;
+inline constexpr std::uint8_t GAP = 160;
+
+// Writes the sheet of `characters` as an 8-bit gray PNG; throws Failure.
+void write_sheet(const std::vector<Character>& characters, const SheetLayout& layout,
+                 const std::string& path);
+
+// The characters from code `from` on, at most `count` of them, as text: per
+// group of eight, a line of their codes, then four lines of block characters,
+// two pixel rows to a line.
+std::string show(const std::vector<Character>& characters, std::uint32_t from, std::uint64_t count);
+
+}  // namespace font8

@@ -1,0 +1,168 @@
+// The reader of font source files against what font2c's own converter
+// writes, and against those files with one fault put in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "converter.h"
+#include "fake_platform.h"
+#include "font_source_reader.h"
+#include "test_support.h"
+
+namespace font8 {
+namespace {
+
+using font2c::testing::FakePlatform;
+using font2c::testing::font_bytes;
+using font2c::testing::font_source_names;
+using font2c::testing::NameFromWhat;
+
+// The font source files that font2c makes of `platform.font`.
+std::vector<std::string> convert(FakePlatform& platform) {
+    const char* argv[] = {"font2c", "font.fnt", nullptr};
+    font2c::convert_font_file(2, argv, platform);
+    const std::vector<std::string> names = font_source_names(static_cast<int>(platform.files.size()));
+    std::vector<std::string> texts(names.size());
+    std::transform(names.begin(), names.end(), texts.begin(),
+                   [&](const std::string& name) { return platform.files.at(name); });
+    return texts;
+}
+
+std::vector<std::string> converted(std::size_t size) {
+    FakePlatform platform;
+    platform.font = font_bytes(size, 3);
+    return convert(platform);
+}
+
+std::string without_cr(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+// Every byte back, in order, with the trailer in the last file only; as CR LF
+// and as LF text (a checkout that converted the line ends).
+class ReadsBackTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReadsBackTest, EveryByteInOrder) {
+    const std::size_t size = GetParam();
+    const std::string font = font_bytes(size, 3);
+    const std::vector<std::string> texts = converted(size);
+    for (const bool crlf : {true, false}) {
+        std::string seen;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto number = static_cast<std::int32_t>(i + 1);
+            const FontSourceReading reading =
+                read_font_source(crlf ? texts[i] : without_cr(texts[i]), number);
+            ASSERT_FALSE(reading.error)
+                << "font " << number << " line " << reading.error->line << ": " << reading.error->reason;
+            const FontSourceContents& contents = reading.contents;
+            const bool last = i + 1 == texts.size();
+            EXPECT_EQ(contents.crlf_line_ends, crlf);
+            EXPECT_EQ(contents.has_end_of_data, last);
+            EXPECT_EQ(contents.trailer,
+                      last ? std::vector<std::uint8_t>(24, 0xFF) : std::vector<std::uint8_t>{});
+            EXPECT_EQ(contents.first_data_line, 9U);
+            EXPECT_EQ(contents.header.font_number, number);
+            EXPECT_EQ(contents.header.first_code, i * 2048);
+            EXPECT_EQ(contents.header.characters, static_cast<std::int32_t>(contents.bytes.size() / 8));
+            seen.append(contents.bytes.begin(), contents.bytes.end());
+        }
+        EXPECT_EQ(seen, font);
+    }
+}
+
+// Partial characters, code comments on the last line, full and five-digit files.
+INSTANTIATE_TEST_SUITE_P(Reader, ReadsBackTest,
+                         ::testing::Values(1, 8, 13, 16, 2056, 16384, 16392, 32768 + 3, 32 * 16384 + 2056));
+
+TEST(Reader, FileOfACutShortConversionHasNoTrailer) {
+    FakePlatform platform;
+    platform.font = font_bytes(20000, 4);
+    platform.failing_read = FakePlatform::ReadFailure{2, 16384 + 1000};
+    const std::vector<std::string> texts = convert(platform);
+    ASSERT_EQ(texts.size(), 2U);
+    const FontSourceReading reading = read_font_source(texts[1], 2);
+    ASSERT_FALSE(reading.error) << reading.error->reason;
+    EXPECT_FALSE(reading.contents.has_end_of_data);
+    EXPECT_EQ(reading.contents.bytes.size(), 1000U);
+}
+
+struct FaultCase {
+    const char* what;
+    std::string find;     // the first occurrence of this text...
+    std::string replace;  // ...becomes this
+    std::int32_t font_number;
+    std::size_t line;
+};
+
+class FaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+// One file of 257 characters, the bytes 0x00, 0x01... (code comments on
+// lines 9 and 265, the end comment on 265), with one fault.
+TEST_P(FaultTest, NamesTheLine) {
+    const FaultCase& c = GetParam();
+    FakePlatform platform;
+    for (int i = 0; i < 2056; ++i) platform.font.push_back(static_cast<char>(i));
+    std::string text = convert(platform).at(0);
+    const std::size_t at = text.find(c.find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.find.size(), c.replace);
+    const FontSourceReading reading = read_font_source(text, c.font_number);
+    ASSERT_TRUE(reading.error);
+    EXPECT_EQ(reading.error->line, c.line) << reading.error->reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, FaultTest,
+    ::testing::Values(FaultCase{"other font number", "", "", 2, 2},
+                      FaultCase{"number without its zero", "Font #01 ", "Font #1  ", 1, 2},
+                      FaultCase{"codes out of line", "0x0000 - 0x0100", "0x0000 - 0x0101", 1, 4},
+                      FaultCase{"wrong count", " 257 characters", " 256 characters", 1, 5},
+                      FaultCase{"wrong kilobytes", "characters,  2KB", "characters,  1KB", 1, 5},
+                      FaultCase{"other array name", "j_font01", "j_font02", 1, 8},
+                      FaultCase{"lowercase entry", "0x0A,", "0x0a,", 1, 10},
+                      FaultCase{"missing comma", ",0x", "0x", 1, 9},
+                      FaultCase{"missing code comment", "  // 0x0000", "", 1, 9},
+                      FaultCase{"code comment out of place", "0x0F,\r\n", "0x0F,  // 0x0001\r\n", 1, 10},
+                      FaultCase{"wrong end comment", "//  0x0100", "//  0x0101", 1, 265},
+                      FaultCase{"no end-of-data line", "    /* END OF DATA */\r\n", "", 1, 265},
+                      FaultCase{"short fill row", "0xFF,0xFF,\r\n", "0xFF,\r\n", 1, 267},
+                      FaultCase{"LF among CR LF", "\r\n/*   ", "\n/*   ", 1, 2},
+                      FaultCase{"line end after the closing", "};   ", "};   \r\n", 1, 270},
+                      FaultCase{"text after the comments", "  // 0x0000", "  // 0x0000 ", 1, 9}),
+    NameFromWhat());
+
+TEST(Reader, EmptyAndTruncatedTextsAreErrors) {
+    const std::string text = converted(16).at(0);
+    for (std::size_t size = 0; size < text.size(); ++size) {
+        const FontSourceReading reading = read_font_source(text.substr(0, size), 1);
+        ASSERT_TRUE(reading.error) << "accepted " << size << " of " << text.size() << " bytes";
+    }
+}
+
+struct NameCase {
+    const char* what;
+    const char* name;
+    std::optional<std::int32_t> number;
+};
+
+class NameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameTest, GivesTheFontNumber) {
+    EXPECT_EQ(font_number_of_name(GetParam().name), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, NameTest,
+                         ::testing::Values(NameCase{"first", "font01.c", 1},
+                                           NameCase{"hundredth", "font100.c", 100},
+                                           NameCase{"zero", "font00.c", std::nullopt},
+                                           NameCase{"one digit", "font1.c", std::nullopt},
+                                           NameCase{"extra zero", "font007.c", std::nullopt},
+                                           NameCase{"other suffix", "font01.h", std::nullopt},
+                                           NameCase{"other name", "glyph01.c", std::nullopt}),
+                         NameFromWhat());
+
+}  // namespace
+}  // namespace font8
