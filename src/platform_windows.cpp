@@ -40,8 +40,8 @@ windows::FileIdentities file_identities(HANDLE handle) {
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(handle, &info) != 0) {
-        identities.file_index =
-            windows::identity_from_file_index(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+        identities.file_index = windows::identity_from_file_index(info.dwVolumeSerialNumber,
+                                                                  info.nFileIndexHigh, info.nFileIndexLow);
     }
     return identities;
 }
@@ -75,7 +75,8 @@ public:
             error_ = error;
             return Sameness::unknown;
         }
-        const std::optional<bool> same = windows::same_file(file_identities(native(file)), file_identities(named));
+        const std::optional<bool> same =
+            windows::same_file(file_identities(native(file)), file_identities(named));
         if (!same) record_error();
         CloseHandle(named);
         if (!same) return Sameness::unknown;

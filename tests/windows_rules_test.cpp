@@ -42,16 +42,16 @@ TEST_P(CreationAttributesTest, FontSourceFileIsWrittenAnewUnlessReadOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, CreationAttributesTest,
-    ::testing::Values(
-        AttributeCase{"no such file", NO_ATTRIBUTES, false, ATTRIBUTE_NORMAL},
-        AttributeCase{"plain file", ATTRIBUTE_NORMAL, false, ATTRIBUTE_NORMAL},
-        AttributeCase{"archive", ATTRIBUTE_ARCHIVE, false, ATTRIBUTE_NORMAL},
-        AttributeCase{"hidden", ATTRIBUTE_HIDDEN | ATTRIBUTE_ARCHIVE, false, ATTRIBUTE_HIDDEN},
-        AttributeCase{"system", ATTRIBUTE_SYSTEM, false, ATTRIBUTE_SYSTEM},
-        AttributeCase{"hidden and system", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, false,
-                      ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM},
-        AttributeCase{"read-only", ATTRIBUTE_READONLY, true, ATTRIBUTE_NORMAL},
-        AttributeCase{"read-only and hidden", ATTRIBUTE_READONLY | ATTRIBUTE_HIDDEN, true, ATTRIBUTE_HIDDEN}),
+    ::testing::Values(AttributeCase{"no such file", NO_ATTRIBUTES, false, ATTRIBUTE_NORMAL},
+                      AttributeCase{"plain file", ATTRIBUTE_NORMAL, false, ATTRIBUTE_NORMAL},
+                      AttributeCase{"archive", ATTRIBUTE_ARCHIVE, false, ATTRIBUTE_NORMAL},
+                      AttributeCase{"hidden", ATTRIBUTE_HIDDEN | ATTRIBUTE_ARCHIVE, false, ATTRIBUTE_HIDDEN},
+                      AttributeCase{"system", ATTRIBUTE_SYSTEM, false, ATTRIBUTE_SYSTEM},
+                      AttributeCase{"hidden and system", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, false,
+                                    ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM},
+                      AttributeCase{"read-only", ATTRIBUTE_READONLY, true, ATTRIBUTE_NORMAL},
+                      AttributeCase{"read-only and hidden", ATTRIBUTE_READONLY | ATTRIBUTE_HIDDEN, true,
+                                    ATTRIBUTE_HIDDEN}),
     font2c::testing::NameFromWhat());
 
 FileIdentity file_id(std::uint64_t volume, std::uint64_t low, std::uint64_t high) {
@@ -85,27 +85,42 @@ const FileIdentity COLLIDING_INDEX = identity_from_file_index(VOLUME, 0, 7);
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, SameFileTest,
-    ::testing::Values(
-        SameFileCase{"same file ID", {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
-                     {file_id(VOLUME, 7, 9), COLLIDING_INDEX}, true},
-        SameFileCase{"file IDs differ where the index is the same", {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
-                     {file_id(VOLUME, 7, 10), COLLIDING_INDEX}, false},
-        SameFileCase{"same file ID on another volume", {file_id(VOLUME, 7, 9), std::nullopt},
-                     {file_id(OTHER_VOLUME, 7, 9), std::nullopt}, false},
-        SameFileCase{"no file IDs, same index", {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
-                     {std::nullopt, identity_from_file_index(VOLUME, 1, 2)}, true},
-        SameFileCase{"no file IDs, indexes differ in their high half",
-                     {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
-                     {std::nullopt, identity_from_file_index(VOLUME, 3, 2)}, false},
-        SameFileCase{"no file IDs, same index on another volume",
-                     {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
-                     {std::nullopt, identity_from_file_index(OTHER_VOLUME, 1, 2)}, false},
-        SameFileCase{"only one has a file ID", {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
-                     {std::nullopt, COLLIDING_INDEX}, true},
-        SameFileCase{"a file ID and an index that match byte for byte", {file_id(VOLUME, 7, 0), std::nullopt},
-                     {std::nullopt, COLLIDING_INDEX}, std::nullopt},
-        SameFileCase{"one has no identity", {std::nullopt, std::nullopt}, {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
-                     std::nullopt}),
+    ::testing::Values(SameFileCase{"same file ID",
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   true},
+                      SameFileCase{"file IDs differ where the index is the same",
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   {file_id(VOLUME, 7, 10), COLLIDING_INDEX},
+                                   false},
+                      SameFileCase{"same file ID on another volume",
+                                   {file_id(VOLUME, 7, 9), std::nullopt},
+                                   {file_id(OTHER_VOLUME, 7, 9), std::nullopt},
+                                   false},
+                      SameFileCase{"no file IDs, same index",
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   true},
+                      SameFileCase{"no file IDs, indexes differ in their high half",
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   {std::nullopt, identity_from_file_index(VOLUME, 3, 2)},
+                                   false},
+                      SameFileCase{"no file IDs, same index on another volume",
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   {std::nullopt, identity_from_file_index(OTHER_VOLUME, 1, 2)},
+                                   false},
+                      SameFileCase{"only one has a file ID",
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   {std::nullopt, COLLIDING_INDEX},
+                                   true},
+                      SameFileCase{"a file ID and an index that match byte for byte",
+                                   {file_id(VOLUME, 7, 0), std::nullopt},
+                                   {std::nullopt, COLLIDING_INDEX},
+                                   std::nullopt},
+                      SameFileCase{"one has no identity",
+                                   {std::nullopt, std::nullopt},
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   std::nullopt}),
     font2c::testing::NameFromWhat());
 
 // GetModuleFileNameA on a path of a given length: it writes what fits and
@@ -131,7 +146,8 @@ struct ModuleFileName {
 
 std::string path_of_length(std::size_t length) {
     std::string path = "C:\\";
-    while (path.size() < length) path += path.size() % 9 == 8 ? '\\' : static_cast<char>('a' + path.size() % 26);
+    while (path.size() < length)
+        path += path.size() % 9 == 8 ? '\\' : static_cast<char>('a' + path.size() % 26);
     path.resize(length);
     return path;
 }

@@ -58,20 +58,22 @@ std::map<std::string, std::string> native_files(const std::string& font) {
     return files;
 }
 
-std::map<std::string, std::string> files_in(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& name : file_names(dir)) {
-        if (name != "run.cmd") files[name] = read_file(dir / name);
-    }
-    return files;
+// The files in `dir` are `expected`, byte for byte.
+void expect_files(const fs::path& dir, const std::map<std::string, std::string>& expected) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : expected) names.push_back(name);
+    ASSERT_EQ(file_names(dir), names);
+    for (const auto& [name, bytes] : expected)
+        EXPECT_TRUE(read_file(dir / name) == bytes) << name << " differs";
 }
 
 // Windows keeps all 32 bits of an exit code: -1 is 0xFFFFFFFF, which cmd
 // shows as -1, where a POSIX parent sees only 255.
 TEST(Windows, ExitCodeMinusOneKeepsAll32Bits) {
     ScratchDir dir;
-    const ToolRun run = run_batch(dir.path(), {"@\"" + windows_path(tool_under_test().path) + "\" missing.fnt",
-                                               "@echo exit code %ERRORLEVEL%"});
+    const ToolRun run = run_batch(
+        dir.path(),
+        {"@\"" + windows_path(tool_under_test().path) + "\" missing.fnt", "@echo exit code %ERRORLEVEL%"});
     EXPECT_EQ(run.output, "exit code -1\r\n");
     EXPECT_EQ(run.error_output, "open: File not found.\r\n");
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"run.cmd"});
@@ -115,7 +117,8 @@ TEST_P(TypedNameTest, UsageLineShowsTheFullPath) {
             run = run_batch(dir.path(), {"@" + c.typed, "@echo exit code %ERRORLEVEL%"});
             break;
         case Caller::program:
-            run = run_tool(dir.path(), {"start", windows_path(exe), c.typed}, windows_program(windows_helper()));
+            run = run_tool(dir.path(), {"start", windows_path(exe), c.typed},
+                           windows_program(windows_helper()));
             break;
         case Caller::wine:
             run = run_tool(dir.path(), {}, windows_program(exe));
@@ -145,7 +148,7 @@ TEST(Windows, FontFileHeldOpenForWritingIsConverted) {
                                  windows_program(windows_helper()));
     EXPECT_EQ(run.output, "exit code 0\r\n");
     EXPECT_EQ(run.error_output, "");
-    EXPECT_EQ(files_in(dir.path()), native_files(font));
+    expect_files(dir.path(), native_files(font));
 }
 
 // A pipe whose writer has gone reads as its end, not as a failed read.
@@ -156,14 +159,14 @@ TEST(Windows, PipeWhoseWriterHasGoneEndsTheFontFile) {
     const std::string font = font_bytes(20000, 4);
     write_file(source / "font.fnt", font);
     const std::string pipe = "font2c-test-" + std::to_string(::getpid());
-    const ToolRun run =
-        run_tool(dir.path(), {"pipe", pipe, windows_path(source / "font.fnt"), windows_path(tool_under_test().path)},
-                 windows_program(windows_helper()));
+    const ToolRun run = run_tool(
+        dir.path(), {"pipe", pipe, windows_path(source / "font.fnt"), windows_path(tool_under_test().path)},
+        windows_program(windows_helper()));
     EXPECT_EQ(run.output, "exit code 0\r\n");
     EXPECT_EQ(run.error_output, "");
     std::map<std::string, std::string> expected = native_files(font);
     expected.erase("font.fnt");
-    EXPECT_EQ(files_in(dir.path()), expected);
+    expect_files(dir.path(), expected);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ int fail(const char* what) {
 
 std::wstring wide(const std::string& text) {
     std::wstring out(text.size() + 1, L'\0');
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()));
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()));
     out.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
     return out;
 }
@@ -43,8 +44,8 @@ int run_font2c(const std::string& exe, const std::string& command_line) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(wide(exe).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &process) == 0) {
+    if (CreateProcessW(wide(exe).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &process) == 0) {
         return fail("CreateProcessW");
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -84,7 +85,8 @@ DWORD WINAPI serve(void* context) {
     for (const HANDLE instance : service.instances) {
         if (ConnectNamedPipe(instance, nullptr) == 0 && GetLastError() != ERROR_PIPE_CONNECTED) return 1;
         DWORD written = 0;
-        WriteFile(instance, service.bytes.data(), static_cast<DWORD>(service.bytes.size()), &written, nullptr);
+        WriteFile(instance, service.bytes.data(), static_cast<DWORD>(service.bytes.size()), &written,
+                  nullptr);
         FlushFileBuffers(instance);
         CloseHandle(instance);
     }
@@ -103,8 +105,8 @@ int pipe(const char* name, const char* font_file, const char* exe) {
     }
     const std::string path = std::string("\\\\.\\pipe\\") + name;
     for (HANDLE& instance : service.instances) {
-        instance = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, PASSES, 65536,
-                                    65536, 0, nullptr);
+        instance = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, PASSES,
+                                    65536, 65536, 0, nullptr);
         if (instance == INVALID_HANDLE_VALUE) return fail("CreateNamedPipeA");
     }
     // The server runs beside font2c; it is left behind if font2c stops early.
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "start") == 0) return run_font2c(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return hold(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "pipe") == 0) return pipe(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: windows_helper start FONT2C_EXE COMMAND_LINE | hold FONT_FILE FONT2C_EXE | pipe NAME FONT_FILE FONT2C_EXE\n");
+    std::fprintf(stderr,
+                 "usage: windows_helper start FONT2C_EXE COMMAND_LINE | hold FONT_FILE FONT2C_EXE | pipe "
+                 "NAME FONT_FILE FONT2C_EXE\n");
     return 2;
 }
