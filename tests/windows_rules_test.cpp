@@ -166,7 +166,7 @@ TEST(Windows, ModulePathIsNeverCut) {
 TEST(Windows, ModulePathIsEmptyWhenTheSystemHasNone) {
     EXPECT_EQ(module_path([](char*, std::uint32_t) { return std::uint32_t{0}; }), "");
     // A path longer than any Windows has: the buffer stops growing.
-    ModuleFileName endless{path_of_length(LONGEST_PATH * 2), true};
+    ModuleFileName endless{path_of_length(std::size_t{LONGEST_PATH} * 2), true};
     EXPECT_EQ(module_path(std::ref(endless)), "");
     EXPECT_LE(endless.calls, 9);
 }

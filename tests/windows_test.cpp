@@ -61,6 +61,7 @@ std::map<std::string, std::string> native_files(const std::string& font) {
 // The files in `dir` are `expected`, byte for byte.
 void expect_files(const fs::path& dir, const std::map<std::string, std::string>& expected) {
     std::vector<std::string> names;
+    names.reserve(expected.size());
     for (const auto& [name, bytes] : expected) names.push_back(name);
     ASSERT_EQ(file_names(dir), names);
     for (const auto& [name, bytes] : expected)
