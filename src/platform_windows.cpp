@@ -1,10 +1,14 @@
 // The platform layer on Windows: file handles, GetLastError and FormatMessageA.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform.h"
+#include "windows_rules.h"
 
 namespace font2c {
 namespace {
@@ -17,10 +21,29 @@ FileHandle wrapped(HANDLE handle) {
     return reinterpret_cast<FileHandle>(handle);
 }
 
-// Volume serial number and file index: what makes a file the same file,
-// whatever name, link or spelling reaches it.
-bool file_identity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& identity) {
-    return GetFileInformationByHandle(handle, &identity) != 0;
+static_assert(windows::ATTRIBUTE_READONLY == FILE_ATTRIBUTE_READONLY);
+static_assert(windows::ATTRIBUTE_HIDDEN == FILE_ATTRIBUTE_HIDDEN);
+static_assert(windows::ATTRIBUTE_SYSTEM == FILE_ATTRIBUTE_SYSTEM);
+static_assert(windows::ATTRIBUTE_ARCHIVE == FILE_ATTRIBUTE_ARCHIVE);
+static_assert(windows::ATTRIBUTE_NORMAL == FILE_ATTRIBUTE_NORMAL);
+static_assert(windows::NO_ATTRIBUTES == INVALID_FILE_ATTRIBUTES);
+static_assert(sizeof(FILE_ID_128::Identifier) == sizeof(windows::FileIdentity::id));
+
+windows::FileIdentities file_identities(HANDLE handle) {
+    windows::FileIdentities identities;
+    FILE_ID_INFO id_info{};
+    if (GetFileInformationByHandleEx(handle, FileIdInfo, &id_info, sizeof id_info) != 0) {
+        windows::FileIdentity identity;
+        identity.volume = id_info.VolumeSerialNumber;
+        std::memcpy(identity.id.data(), id_info.FileId.Identifier, identity.id.size());
+        identities.file_id = identity;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(handle, &info) != 0) {
+        identities.file_index = windows::identity_from_file_index(info.dwVolumeSerialNumber,
+                                                                  info.nFileIndexHigh, info.nFileIndexLow);
+    }
+    return identities;
 }
 
 class WindowsPlatform final : public Platform {
@@ -52,21 +75,18 @@ public:
             error_ = error;
             return Sameness::unknown;
         }
-        BY_HANDLE_FILE_INFORMATION open_file{};
-        BY_HANDLE_FILE_INFORMATION named_file{};
-        const bool known = file_identity(native(file), open_file) && file_identity(named, named_file);
-        if (!known) record_error();
+        const std::optional<bool> same =
+            windows::same_file(file_identities(native(file)), file_identities(named));
+        if (!same) record_error();
         CloseHandle(named);
-        if (!known) return Sameness::unknown;
-        const bool same = open_file.dwVolumeSerialNumber == named_file.dwVolumeSerialNumber &&
-                          open_file.nFileIndexHigh == named_file.nFileIndexHigh &&
-                          open_file.nFileIndexLow == named_file.nFileIndexLow;
-        return same ? Sameness::same : Sameness::different;
+        if (!same) return Sameness::unknown;
+        return *same ? Sameness::same : Sameness::different;
     }
 
     FileHandle create_output_file(const char* name) override {
-        return opened(CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        const DWORD attributes = windows::creation_attributes(GetFileAttributesA(name));
+        return opened(
+            CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, attributes, nullptr));
     }
 
     bool write_output_file(FileHandle file, const char* data, std::size_t size) override {
@@ -107,10 +127,9 @@ public:
 
     // The full path of the running executable, whatever name was typed.
     std::string program_path(const char* argv0) override {
-        char path[MAX_PATH + 1];
-        const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-        if (length == 0 || length >= sizeof path) return argv0;
-        return {path, length};
+        std::string path = windows::module_path(
+            [](char* buffer, std::uint32_t size) { return GetModuleFileNameA(nullptr, buffer, size); });
+        return path.empty() ? argv0 : path;
     }
 
 private:

@@ -1,0 +1,175 @@
+// The Windows platform layer's decisions, against Windows' documented
+// behaviour where Wine behaves otherwise or cannot show it.
+#include "windows_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "test_support.h"
+
+namespace font2c::windows {
+namespace {
+
+// CreateFileA with CREATE_ALWAYS on a file with these attributes, as Windows
+// documents it (Wine does neither check): access is denied to a read-only
+// file, and to a hidden or system file unless the new attributes carry its
+// hidden and system bits.
+bool create_always_refused(std::uint32_t existing, std::uint32_t requested) {
+    if (existing == NO_ATTRIBUTES) return false;
+    if ((existing & ATTRIBUTE_READONLY) != 0) return true;
+    const std::uint32_t hidden_system = existing & (ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
+    return (requested & hidden_system) != hidden_system;
+}
+
+struct AttributeCase {
+    const char* what;
+    std::uint32_t existing;
+    bool refused;
+    std::uint32_t created_with;
+};
+
+class CreationAttributesTest : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(CreationAttributesTest, FontSourceFileIsWrittenAnewUnlessReadOnly) {
+    const AttributeCase& c = GetParam();
+    const std::uint32_t requested = creation_attributes(c.existing);
+    EXPECT_EQ(create_always_refused(c.existing, requested), c.refused);
+    EXPECT_EQ(requested, c.created_with);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CreationAttributesTest,
+    ::testing::Values(AttributeCase{"no such file", NO_ATTRIBUTES, false, ATTRIBUTE_NORMAL},
+                      AttributeCase{"plain file", ATTRIBUTE_NORMAL, false, ATTRIBUTE_NORMAL},
+                      AttributeCase{"archive", ATTRIBUTE_ARCHIVE, false, ATTRIBUTE_NORMAL},
+                      AttributeCase{"hidden", ATTRIBUTE_HIDDEN | ATTRIBUTE_ARCHIVE, false, ATTRIBUTE_HIDDEN},
+                      AttributeCase{"system", ATTRIBUTE_SYSTEM, false, ATTRIBUTE_SYSTEM},
+                      AttributeCase{"hidden and system", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, false,
+                                    ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM},
+                      AttributeCase{"read-only", ATTRIBUTE_READONLY, true, ATTRIBUTE_NORMAL},
+                      AttributeCase{"read-only and hidden", ATTRIBUTE_READONLY | ATTRIBUTE_HIDDEN, true,
+                                    ATTRIBUTE_HIDDEN}),
+    font2c::testing::NameFromWhat());
+
+FileIdentity file_id(std::uint64_t volume, std::uint64_t low, std::uint64_t high) {
+    FileIdentity identity;
+    identity.volume = volume;
+    std::memcpy(identity.id.data(), &low, 8);
+    std::memcpy(identity.id.data() + 8, &high, 8);
+    return identity;
+}
+
+constexpr std::uint32_t VOLUME = 0x1234ABCD;
+constexpr std::uint32_t OTHER_VOLUME = 0x1234ABCE;
+
+struct SameFileCase {
+    const char* what;
+    FileIdentities a;
+    FileIdentities b;
+    std::optional<bool> same;
+};
+
+class SameFileTest : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFileTest, DecidesByTheWidestIdentityBothHave) {
+    const SameFileCase& c = GetParam();
+    EXPECT_EQ(same_file(c.a, c.b), c.same);
+    EXPECT_EQ(same_file(c.b, c.a), c.same);
+}
+
+// On ReFS two files can share a 64-bit file index: their 128-bit IDs differ.
+const FileIdentity COLLIDING_INDEX = identity_from_file_index(VOLUME, 0, 7);
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SameFileTest,
+    ::testing::Values(SameFileCase{"same file ID",
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   true},
+                      SameFileCase{"file IDs differ where the index is the same",
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   {file_id(VOLUME, 7, 10), COLLIDING_INDEX},
+                                   false},
+                      SameFileCase{"same file ID on another volume",
+                                   {file_id(VOLUME, 7, 9), std::nullopt},
+                                   {file_id(OTHER_VOLUME, 7, 9), std::nullopt},
+                                   false},
+                      SameFileCase{"no file IDs, same index",
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   true},
+                      SameFileCase{"no file IDs, indexes differ in their high half",
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   {std::nullopt, identity_from_file_index(VOLUME, 3, 2)},
+                                   false},
+                      SameFileCase{"no file IDs, same index on another volume",
+                                   {std::nullopt, identity_from_file_index(VOLUME, 1, 2)},
+                                   {std::nullopt, identity_from_file_index(OTHER_VOLUME, 1, 2)},
+                                   false},
+                      SameFileCase{"only one has a file ID",
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   {std::nullopt, COLLIDING_INDEX},
+                                   true},
+                      SameFileCase{"a file ID and an index that match byte for byte",
+                                   {file_id(VOLUME, 7, 0), std::nullopt},
+                                   {std::nullopt, COLLIDING_INDEX},
+                                   std::nullopt},
+                      SameFileCase{"one has no identity",
+                                   {std::nullopt, std::nullopt},
+                                   {file_id(VOLUME, 7, 9), COLLIDING_INDEX},
+                                   std::nullopt}),
+    font2c::testing::NameFromWhat());
+
+// GetModuleFileNameA on a path of a given length: it writes what fits and
+// returns the buffer's size when the path was cut; Windows XP leaves the cut
+// path without its terminating zero, later versions end it with one.
+struct ModuleFileName {
+    std::string path;
+    bool zero_terminates_cut_path;
+    int calls = 0;
+
+    std::uint32_t operator()(char* buffer, std::uint32_t size) {
+        ++calls;
+        if (path.size() < size) {
+            std::memcpy(buffer, path.c_str(), path.size() + 1);
+            return static_cast<std::uint32_t>(path.size());
+        }
+        const std::size_t kept = zero_terminates_cut_path ? size - 1 : size;
+        std::memcpy(buffer, path.data(), kept);
+        if (zero_terminates_cut_path) buffer[kept] = '\0';
+        return size;
+    }
+};
+
+std::string path_of_length(std::size_t length) {
+    std::string path = "C:\\";
+    while (path.size() < length)
+        path += path.size() % 9 == 8 ? '\\' : static_cast<char>('a' + path.size() % 26);
+    path.resize(length);
+    return path;
+}
+
+TEST(Windows, ModulePathIsNeverCut) {
+    for (const bool zero_terminates : {false, true}) {
+        for (const std::size_t length : {12U, 259U, 260U, 261U, 520U, 1000U, 32767U}) {
+            ModuleFileName module_file_name{path_of_length(length), zero_terminates};
+            EXPECT_EQ(module_path(std::ref(module_file_name)), module_file_name.path)
+                << length << " characters, zero-terminated cut: " << zero_terminates;
+            EXPECT_LE(module_file_name.calls, 9);
+        }
+    }
+}
+
+TEST(Windows, ModulePathIsEmptyWhenTheSystemHasNone) {
+    EXPECT_EQ(module_path([](char*, std::uint32_t) { return std::uint32_t{0}; }), "");
+    // A path longer than any Windows has: the buffer stops growing.
+    ModuleFileName endless{path_of_length(std::size_t{LONGEST_PATH} * 2), true};
+    EXPECT_EQ(module_path(std::ref(endless)), "");
+    EXPECT_LE(endless.calls, 9);
+}
+
+}  // namespace
+}  // namespace font2c::windows
