@@ -7,9 +7,9 @@ TOOL_PACKAGES=(cmake ninja-build g++)
 FONT8_PACKAGES=(libfreetype-dev libpng-dev zlib1g-dev)
 # Building and running every test: font2c's suite compiles the files it
 # writes with the system C compiler; font8's is tested on Debian's misaki
-# and console fonts.
+# and console fonts, and on PCF fonts that bdftopcf makes.
 TEST_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" gcc libc6-dev libgtest-dev
-               fonts-misaki console-setup-linux)
+               fonts-misaki console-setup-linux xfonts-utils)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
 # builds and Wine, the man page and the Debian package.
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck

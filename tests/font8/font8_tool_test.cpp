@@ -125,17 +125,23 @@ struct BuildCase {
 
 class BuildTest : public ::testing::TestWithParam<BuildCase> {};
 
+// The BDF fixture, and the PCF and gzipped PCF that bdftopcf makes of it at
+// build time: all three must give the same font file.
 TEST_P(BuildTest, WritesTheFontFile) {
     const BuildCase& c = GetParam();
-    ScratchDir dir;
-    std::vector<std::string> args{"build", (FIXTURES / "tiny.bdf").string(), "-o", "tiny.fnt"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const ToolRun run = font8_in(dir.path(), args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.error_output, c.expected_summary);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"tiny.fnt"});
-    EXPECT_EQ(read_file(dir / "tiny.fnt"), c.expected_font);
+    for (const fs::path& source : {FIXTURES / "tiny.bdf", fs::path(FONT8_PCF_DIR) / "tiny.pcf",
+                                   fs::path(FONT8_PCF_DIR) / "tiny.pcf.gz"}) {
+        SCOPED_TRACE(source.filename().string());
+        ScratchDir dir;
+        std::vector<std::string> args{"build", source.string(), "-o", "tiny.fnt"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = font8_in(dir.path(), args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.error_output, c.expected_summary);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"tiny.fnt"});
+        EXPECT_EQ(read_file(dir / "tiny.fnt"), c.expected_font);
+    }
 }
 
 std::string jis_tiny_font() {
