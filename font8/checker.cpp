@@ -55,6 +55,7 @@ public:
     explicit CheckingPlatform(std::string folder) : folder_(std::move(folder)) {}
 
     font2c::FileHandle open_font_file(const char* path) override { return native().open_font_file(path); }
+    font2c::FileHandle reopen_font_file(const char* path) override { return native().reopen_font_file(path); }
     int read_font_file(font2c::FileHandle file, unsigned char* buffer, int count) override {
         return native().read_font_file(file, buffer, count);
     }
