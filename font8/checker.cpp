@@ -18,16 +18,6 @@
 namespace font8 {
 namespace {
 
-std::string hex_code(std::uint32_t code) {
-    std::string text;
-    do {
-        text.insert(text.begin(), "0123456789ABCDEF"[code & 15]);
-        code >>= 4;
-    } while (code != 0);
-    if (text.size() < 4) text.insert(0, 4 - text.size(), '0');
-    return "0x" + text;
-}
-
 // The line of font source file `number` that holds byte `offset` of
 // `expected`, and what it holds: the header, the data line of a character,
 // or the end of the array.
@@ -44,7 +34,7 @@ std::string line_at(std::string_view expected, std::int32_t number, std::size_t 
     if (line >= contents.first_data_line + data_lines) return text + " (end of the array)";
     const auto code =
         contents.header.first_code + static_cast<std::uint32_t>(line - contents.first_data_line);
-    return text + " (character " + hex_code(code) + ")";
+    return text + " (character " + code_text(code) + ")";
 }
 
 // The font file is read through the native platform; each font source file

@@ -3,12 +3,16 @@
 #include <array>
 #include <limits>
 
+#include "font_source_writer.h"
+
 namespace font8 {
 namespace {
 
-constexpr std::size_t BYTES_PER_CHARACTER = 8;
-constexpr std::uint32_t CHARACTERS_PER_FILE = 2048;
-constexpr std::uint32_t CHARACTERS_PER_CODE_COMMENT = 256;
+// The sizes that font2c's writer lays its files out by.
+constexpr std::size_t BYTES_PER_CHARACTER = font2c::BYTES_PER_CHARACTER;
+constexpr std::uint32_t CHARACTERS_PER_FILE = font2c::FONT_SOURCE_BYTES / font2c::BYTES_PER_CHARACTER;
+constexpr std::uint32_t CHARACTERS_PER_CODE_COMMENT =
+    font2c::CODE_COMMENT_INTERVAL / font2c::BYTES_PER_CHARACTER;
 constexpr int FILL_ROWS = 3;
 constexpr std::size_t CODE_LINE = 4;
 constexpr std::size_t COUNT_LINE = 5;
@@ -193,8 +197,8 @@ private:
         const std::uint32_t expected_first =
             (static_cast<std::uint32_t>(font_number_) - 1) * CHARACTERS_PER_FILE;
         if (*first != expected_first) {
-            return fail(line_number_, "first code 0x" + formatted(*first, 16, 4, '0') + ", expected 0x" +
-                                          formatted(expected_first, 16, 4, '0'));
+            return fail(line_number_,
+                        "first code " + code_text(*first) + ", expected " + code_text(expected_first));
         }
         contents().header.first_code = *first;
         contents().header.last_code = *last;
@@ -288,13 +292,12 @@ private:
             const bool comment_due = code % CHARACTERS_PER_CODE_COMMENT == 0;
             if (comment_due != previous->code_comment.has_value() ||
                 (previous->code_comment && *previous->code_comment != code)) {
-                return fail(line_number_, comment_due
-                                              ? "expected the code comment 0x" + formatted(code, 16, 4, '0')
-                                              : std::string("code comment out of place"));
+                return fail(line_number_, comment_due ? "expected the code comment " + code_text(code)
+                                                      : std::string("code comment out of place"));
             }
             if (previous->end_comment && *previous->end_comment != code) {
-                return fail(line_number_, "end comment 0x" + formatted(*previous->end_comment, 16, 4, '0') +
-                                              ", expected 0x" + formatted(code, 16, 4, '0'));
+                return fail(line_number_, "end comment " + code_text(*previous->end_comment) + ", expected " +
+                                              code_text(code));
             }
             last_data_line_ = *previous;
             ++code;
@@ -350,7 +353,7 @@ private:
             fail(COUNT_LINE, "the header counts " + std::to_string(characters) +
                                  " characters; the array holds " + std::to_string(held) + " bytes");
         } else if (header.last_code != header.first_code + characters - 1) {
-            fail(CODE_LINE, "last code 0x" + formatted(header.last_code, 16, 4, '0') + " for " +
+            fail(CODE_LINE, "last code " + code_text(header.last_code) + " for " +
                                 std::to_string(characters) + " characters");
         } else if (static_cast<std::uint32_t>(header.kilobytes) != characters * BYTES_PER_CHARACTER / 1024) {
             fail(COUNT_LINE,
@@ -389,6 +392,10 @@ std::optional<std::int32_t> font_number_of_name(std::string_view file_name) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(*number);
+}
+
+std::string code_text(std::uint32_t code) {
+    return "0x" + formatted(code, 16, 4, '0');
 }
 
 }  // namespace font8

@@ -52,6 +52,10 @@ struct FontSourceReading {
 // Reads `text`, the whole of font source file number `font_number`.
 FontSourceReading read_font_source(std::string_view text, std::int32_t font_number);
 
+// A character code as font source files write it: "0x" and at least four
+// uppercase hexadecimal digits.
+std::string code_text(std::uint32_t code);
+
 // The font number in a font source file's name ("font07.c" gives 7), or none
 // when the name is not one that font2c gives.
 std::optional<std::int32_t> font_number_of_name(std::string_view file_name);

@@ -6,6 +6,7 @@
 
 #include "failure.h"
 #include "files.h"
+#include "font_source_reader.h"
 #include "hexdigits.h"
 
 namespace font8 {
@@ -75,13 +76,7 @@ void draw_label(Canvas& canvas, int y, std::uint32_t code, int digits) {
 }
 
 void append_code(std::string& text, std::uint32_t code, std::size_t width) {
-    std::string number;
-    do {
-        number.insert(number.begin(), "0123456789ABCDEF"[code & 15]);
-        code >>= 4;
-    } while (code != 0);
-    if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
-    number.insert(0, "0x");
+    const std::string number = code_text(code);
     text += number;
     if (number.size() < width) text.append(width - number.size(), ' ');
 }
