@@ -23,12 +23,12 @@ BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hy
 ensure_packages() {
     local missing=() package sudo=()
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+        [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
     ((EUID == 0)) || sudo=(sudo)
     for package in "${missing[@]}"; do
-        if [[ $package == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${package#*:}"; then
+        if [[ $package == *:* ]] && ! dpkg --print-foreign-architectures | grep -x "${package#*:}" >/dev/null; then
             "${sudo[@]}" dpkg --add-architecture "${package#*:}"
         fi
     done
