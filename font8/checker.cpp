@@ -15,6 +15,11 @@
 #include "font_source_reader.h"
 #include "platform.h"
 
+using font2c::code_text;
+using font2c::FontSourceContents;
+using font2c::FontSourceReading;
+using font2c::read_font_source;
+
 namespace font8 {
 namespace {
 
@@ -39,7 +44,8 @@ std::string line_at(std::string_view expected, std::int32_t number, std::size_t 
 
 // The font file is read through the native platform; each font source file
 // that the writer closes is compared with the one in the folder and dropped,
-// so memory holds one file's text at most.
+// so memory holds one file's text at most. A file of the folder that cannot
+// be read fails the close, which ends the conversion like a failed write.
 class CheckingPlatform final : public font2c::Platform {
 public:
     explicit CheckingPlatform(std::string folder) : folder_(std::move(folder)) {}
@@ -68,61 +74,61 @@ public:
     // The file is complete: compared with the one in the folder, then dropped.
     bool close_output_file(font2c::FileHandle file) override {
         const std::string& name = names_.at(static_cast<std::size_t>(file));
-        if (!first_difference_) compare(name, font_number_of_name(name).value_or(0), text_);
+        bool readable = true;
+        if (!first_difference_) {
+            readable = compare(name, font2c::font_number_of_name(name).value_or(0), text_);
+        }
         text_.clear();
-        return true;
+        return readable;
     }
 
-    std::string last_error_text() override { return native().last_error_text(); }
+    std::string last_error_text() override {
+        return unreadable_ ? unreadable_->what() : native().last_error_text();
+    }
     std::string file_too_large_text() override { return native().file_too_large_text(); }
-    void write_error(std::string_view text) override { errors_.append(text); }
+    // The converter's reports come back in its result.
+    void write_error(std::string_view /*text*/) override {}
     std::string program_path(const char* argv0) override { return argv0; }
 
     std::size_t files_made() const { return names_.size(); }
-    const std::optional<Failure>& failure() const { return failure_; }
+    // The file of the folder that could not be read, and why.
+    const std::optional<Failure>& unreadable() const { return unreadable_; }
     const std::optional<std::string>& first_difference() const { return first_difference_; }
-    // The reason in the converter's first report ("open: REASON").
-    std::string errors() const {
-        const std::string line = errors_.substr(0, errors_.find('\n'));
-        const std::size_t colon = line.find(": ");
-        return colon == std::string::npos ? line : line.substr(colon + 2);
-    }
 
 private:
     static font2c::Platform& native() { return font2c::native_platform(); }
 
-    void compare(const std::string& name, std::int32_t number, std::string_view expected) {
+    // False when the file in the folder cannot be read.
+    bool compare(const std::string& name, std::int32_t number, std::string_view expected) {
         const std::string path = folder_ == "." ? name : folder_ + "/" + name;
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) {
             first_difference_ = path + ": missing";
-            return;
+            return true;
         }
         std::string found;
         try {
             found = read_whole_file(path);
-        } catch (const Failure& unreadable) {
-            // Not thrown through the converter: kept for after it.
-            failure_ = unreadable;
-            first_difference_ = "";
-            return;
+        } catch (const Failure& failure) {
+            unreadable_ = failure;
+            return false;
         }
         const auto [differs, _] = std::mismatch(expected.begin(), expected.end(), found.begin(), found.end());
         const auto offset = static_cast<std::size_t>(differs - expected.begin());
-        if (offset == expected.size() && found.size() == expected.size()) return;
+        if (offset == expected.size() && found.size() == expected.size()) return true;
         const bool cut_short = offset == found.size();
         first_difference_ = path + (cut_short ? ": ends early, at " : ": differs at ") +
                             line_at(expected, number, std::min(offset, expected.size() - 1));
         // A checkout that turned the line ends into LF is the likeliest cause.
         if (found.find('\r') == std::string::npos) *first_difference_ += ", its lines end in LF, not CR LF";
+        return true;
     }
 
     std::string folder_;
     std::vector<std::string> names_;
     std::string text_;
     std::optional<std::string> first_difference_;
-    std::optional<Failure> failure_;
-    std::string errors_;
+    std::optional<Failure> unreadable_;
 };
 
 // The names of the font source files in `folder`, by font number.
@@ -131,7 +137,7 @@ std::map<std::int32_t, std::string> font_sources_in(const std::string& folder) {
     if (dir == nullptr) throw Failure(folder, std::strerror(errno));
     std::map<std::int32_t, std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
-        if (const auto number = font_number_of_name(entry->d_name)) names.emplace(*number, entry->d_name);
+        if (const auto number = font2c::font_number_of_name(entry->d_name)) names.emplace(*number, entry->d_name);
     }
     ::closedir(dir);
     return names;
@@ -142,10 +148,9 @@ std::map<std::int32_t, std::string> font_sources_in(const std::string& folder) {
 std::optional<std::string> check_font_sources(const std::string& font_file, const std::string& folder) {
     const std::map<std::int32_t, std::string> present = font_sources_in(folder);
     CheckingPlatform platform(folder);
-    const char* argv[] = {"font2c", font_file.c_str(), nullptr};
-    const std::int32_t status = font2c::convert_font_file(2, argv, platform);
-    if (platform.failure()) throw *platform.failure();
-    if (status != 0) throw Failure(font_file, platform.errors());
+    const font2c::ConversionResult result = font2c::convert(font_file.c_str(), platform);
+    if (platform.unreadable()) throw *platform.unreadable();
+    if (result.status != font2c::EXIT_CONVERTED) throw Failure(font_file, result.reports.front().reason);
     if (platform.first_difference()) return platform.first_difference();
     const auto extra = present.upper_bound(static_cast<std::int32_t>(platform.files_made()));
     if (extra != present.end()) return (folder == "." ? "" : folder + "/") + extra->second + ": extra file";

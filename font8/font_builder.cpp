@@ -3,29 +3,16 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "failure.h"
+#include "numbers.h"
 
 namespace font8 {
 namespace {
 
 constexpr int JIS_ROWS = 94;
 constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
-
-// A number in decimal, or in hexadecimal after "0x".
-std::optional<std::uint32_t> parse_number(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X")) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
 
 // The Unicode character that the C library's iconv makes of EUC-JP bytes.
 class EucJpDecoder {
@@ -94,7 +81,7 @@ std::optional<CharacterOrder> parse_order(std::string_view text) {
     const auto first = parse_number(text.substr(0, dash));
     const auto last = parse_number(text.substr(dash + 1));
     if (!first || !last || *first > *last || *last > LAST_CODE_POINT) return std::nullopt;
-    return CharacterOrder{CharacterOrder::Kind::unicode, *first, *last};
+    return CharacterOrder{CharacterOrder::Kind::unicode, static_cast<char32_t>(*first), static_cast<char32_t>(*last)};
 }
 
 std::optional<PixelLayout> parse_layout(std::string_view text) {
@@ -125,7 +112,7 @@ std::array<std::uint8_t, 8> laid_out(const Cell& cell, PixelLayout layout) {
     return bytes;
 }
 
-BuiltFont build_font(GlyphSource& font, const CharacterOrder& order, PixelLayout layout) {
+BuiltFont build_font(InputFont& font, const CharacterOrder& order, PixelLayout layout) {
     BuiltFont built;
     switch (order.kind) {
         case CharacterOrder::Kind::jis0208: {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "glyph_source.h"
+#include "input_font.h"
 
 namespace font8 {
 
@@ -34,7 +34,7 @@ struct BuiltFont {
 };
 
 // Throws Failure when the font cannot give the order asked for.
-BuiltFont build_font(GlyphSource& font, const CharacterOrder& order, PixelLayout layout);
+BuiltFont build_font(InputFont& font, const CharacterOrder& order, PixelLayout layout);
 
 // The 8 bytes of a cell in a layout.
 std::array<std::uint8_t, 8> laid_out(const Cell& cell, PixelLayout layout);

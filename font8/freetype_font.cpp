@@ -35,7 +35,7 @@ struct FaceRelease {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
-class FreeTypeFont final : public GlyphSource {
+class FreeTypeFont final : public InputFont {
 public:
     FreeTypeFont(std::string path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {
         FT_Library library = nullptr;
@@ -137,7 +137,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlyphSource> open_freetype_font(const std::string& path, std::string bytes) {
+std::unique_ptr<InputFont> open_freetype_font(const std::string& path, std::string bytes) {
     return std::make_unique<FreeTypeFont>(path, std::move(bytes));
 }
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "glyph_source.h"
+#include "input_font.h"
 
 namespace font8 {
 
 // Opens the font held in `bytes`; throws Failure naming `path`.
-std::unique_ptr<GlyphSource> open_freetype_font(const std::string& path, std::string bytes);
+std::unique_ptr<InputFont> open_freetype_font(const std::string& path, std::string bytes);
 
 }  // namespace font8

@@ -1,7 +1,6 @@
 // font8: builds a font file from a bitmap font, draws font files and font
 // source files, and checks font source files against their font file.
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -14,20 +13,23 @@
 #include "checker.h"
 #include "failure.h"
 #include "files.h"
+#include "character_reader.h"
 #include "font_builder.h"
-#include "font_input.h"
-#include "glyph_source.h"
+#include "input_font_opener.h"
+#include "numbers.h"
 #include "sheet.h"
+#include "show.h"
 
 namespace font8 {
 namespace {
 
-constexpr int EXIT_SAME = 0;
-constexpr int EXIT_DIFFERENT = 1;
-constexpr int EXIT_FAILURE_OR_USAGE = 2;
+// As cmp and diff: 1 only for check's difference; 2 for trouble of any kind.
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_DIFFERS = 1;
+constexpr int EXIT_TROUBLE = 2;
 
 constexpr std::string_view USAGE =
-    "usage: font8 build SOURCE -o FONT_FILE [--order jis0208|unicode:FIRST-LAST|native] "
+    "usage: font8 build INPUT_FONT -o FONT_FILE [--order jis0208|unicode:FIRST-LAST|native] "
     "[--layout rows|rows-lsb|columns]\n"
     "       font8 sheet INPUT... -o SHEET.png [--scale N] [--columns N]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
@@ -69,44 +71,35 @@ Arguments parse_arguments(int argc, char** argv, std::initializer_list<std::stri
 
 std::uint64_t parse_count(const std::string& option, const std::string& text, std::uint64_t least,
                           std::uint64_t most) {
-    int base = 10;
-    std::string_view digits = text;
-    if (digits.substr(0, 2) == "0x" || digits.substr(0, 2) == "0X") {
-        digits.remove_prefix(2);
-        base = 16;
-    }
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < least ||
-        value > most) {
+    const auto value = parse_number(text);
+    if (!value || *value < least || *value > most) {
         throw UsageError(option + " takes a number from " + std::to_string(least) + " to " +
                          std::to_string(most));
     }
-    return value;
+    return *value;
 }
 
-int build(int argc, char** argv) {
+int run_build(int argc, char** argv) {
     const Arguments arguments = parse_arguments(argc, argv, {"-o", "--order", "--layout"});
     const auto output = arguments.option("-o");
     if (arguments.positional.size() != 1 || !output)
-        throw UsageError("build takes one SOURCE and -o FONT_FILE");
+        throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
     const auto order = parse_order(arguments.option("--order").value_or("native"));
     if (!order) throw UsageError("--order is jis0208, unicode:FIRST-LAST or native");
     const auto layout = parse_layout(arguments.option("--layout").value_or("rows"));
     if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
 
-    const std::string& source = arguments.positional[0];
-    const auto font = open_glyph_source(source);
+    const auto font = open_input_font(arguments.positional[0]);
     const BuiltFont built = build_font(*font, *order, *layout);
     write_file_atomically(*output, [&](std::FILE* file) {
         return std::fwrite(built.bytes.data(), 1, built.bytes.size(), file) == built.bytes.size();
     });
     std::fprintf(stderr, "font8: %s: %u characters written, %u missing, %u cut\n", output->c_str(),
                  built.characters, built.missing, built.cut);
-    return EXIT_SAME;
+    return EXIT_DONE;
 }
 
-int sheet(int argc, char** argv) {
+int run_sheet(int argc, char** argv) {
     const Arguments arguments = parse_arguments(argc, argv, {"-o", "--scale", "--columns"});
     const auto output = arguments.option("-o");
     if (arguments.positional.empty() || !output) throw UsageError("sheet takes INPUT... and -o SHEET.png");
@@ -117,43 +110,43 @@ int sheet(int argc, char** argv) {
         layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, 1024));
     }
     write_sheet(read_characters(arguments.positional), layout, *output);
-    return EXIT_SAME;
+    return EXIT_DONE;
 }
 
-int show(int argc, char** argv) {
+int run_show(int argc, char** argv) {
     const Arguments arguments = parse_arguments(argc, argv, {"--from", "--count"});
     if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
     const auto from = arguments.option("--from");
     const auto count = arguments.option("--count");
     const std::string text =
-        font8::show(read_characters(arguments.positional),
+        show(read_characters(arguments.positional),
                     from ? static_cast<std::uint32_t>(parse_count("--from", *from, 0, 0xFFFFFFFF)) : 0,
                     count ? parse_count("--count", *count, 0, UINT64_MAX) : UINT64_MAX);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_SAME : EXIT_FAILURE_OR_USAGE;
+    return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_TROUBLE;
 }
 
-int check(int argc, char** argv) {
+int run_check(int argc, char** argv) {
     const Arguments arguments = parse_arguments(argc, argv, {});
     if (arguments.positional.empty() || arguments.positional.size() > 2)
         throw UsageError("check takes FONT_FILE [DIR]");
     const std::string folder = arguments.positional.size() == 2 ? arguments.positional[1] : ".";
     const auto difference = check_font_sources(arguments.positional[0], folder);
-    if (!difference) return EXIT_SAME;
+    if (!difference) return EXIT_DONE;
     std::fprintf(stderr, "font8: %s\n", difference->c_str());
-    return EXIT_DIFFERENT;
+    return EXIT_DIFFERS;
 }
 
 int run(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "--help" || command == "-h") {
         std::fwrite(USAGE.data(), 1, USAGE.size(), stdout);
-        return EXIT_SAME;
+        return EXIT_DONE;
     }
-    if (command == "build") return build(argc, argv);
-    if (command == "sheet") return sheet(argc, argv);
-    if (command == "show") return show(argc, argv);
-    if (command == "check") return check(argc, argv);
+    if (command == "build") return run_build(argc, argv);
+    if (command == "sheet") return run_sheet(argc, argv);
+    if (command == "show") return run_show(argc, argv);
+    if (command == "check") return run_check(argc, argv);
     throw UsageError(command.empty() ? "no command" : "unknown command " + std::string(command));
 }
 
@@ -171,5 +164,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "font8: %s\n", error.what());
     }
-    return font8::EXIT_FAILURE_OR_USAGE;
+    return font8::EXIT_TROUBLE;
 }

@@ -91,7 +91,7 @@ Geometry geometry_of(const std::string& path, std::string_view bytes) {
     return psf1_geometry(bytes);
 }
 
-class PsfFont final : public GlyphSource {
+class PsfFont final : public InputFont {
 public:
     PsfFont(std::string path, std::string bytes)
         : path_(std::move(path)), bytes_(std::move(bytes)), geometry_(geometry_of(path_, bytes_)) {
@@ -182,7 +182,7 @@ bool is_psf(std::string_view bytes) {
            bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC;
 }
 
-std::unique_ptr<GlyphSource> read_psf(const std::string& path, std::string bytes) {
+std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes) {
     return std::make_unique<PsfFont>(path, std::move(bytes));
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "glyph_source.h"
+#include "input_font.h"
 
 namespace font8 {
 
 bool is_psf(std::string_view bytes);
 
 // Reads a PSF font held in `bytes`; throws Failure naming `path`.
-std::unique_ptr<GlyphSource> read_psf(const std::string& path, std::string bytes);
+std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes);
 
 }  // namespace font8

@@ -1,11 +1,11 @@
-// Pictures of characters: a PNG sheet, and block characters on a terminal.
+// A picture of characters: a PNG sheet of cells, each row labelled with its first code.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "font_input.h"
+#include "character_reader.h"
 
 namespace font8 {
 
@@ -26,10 +26,5 @@ inline constexpr std::uint8_t GAP = 160;
 // Writes the sheet of `characters` as an 8-bit gray PNG; throws Failure.
 void write_sheet(const std::vector<Character>& characters, const SheetLayout& layout,
                  const std::string& path);
-
-// The characters from code `from` on, at most `count` of them, as text: per
-// group of eight, a line of their codes, then four lines of block characters,
-// two pixel rows to a line.
-std::string show(const std::vector<Character>& characters, std::uint32_t from, std::uint64_t count);
 
 }  // namespace font8

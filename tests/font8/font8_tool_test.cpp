@@ -552,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "font8: no/out.fnt: No such file or directory\n"},
                       ErrorCase{"sheet of a malformed font source file",
                                 [](const fs::path& d) {
-                                    std::string text(read_file(FIXTURES / "../../golden/font01_16_bytes.c"));
+                                    std::string text(read_file(FIXTURES / "../../font2c/golden/font01_16_bytes.c"));
                                     text.replace(text.find("0x0A"), 4, "0xZZ");
                                     write_file(d / "font01.c", text);
                                 },
@@ -561,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{
                           "sheet of a font source file under another name",
                           [](const fs::path& d) {
-                              copy_of(FIXTURES / "../../golden/font01_16_bytes.c", d / "glyphs.c");
+                              copy_of(FIXTURES / "../../font2c/golden/font01_16_bytes.c", d / "glyphs.c");
                           },
                           {"sheet", "glyphs.c", "-o", "sheet.png"},
                           "font8: glyphs.c: not named as font2c names its files (font01.c, font02.c, ...)\n"},
@@ -591,7 +591,7 @@ TEST_P(UsageTest, ReportsTheReasonAndTheUsage) {
     const ToolRun run = font8_in(dir.path(), c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n') + 1), c.first_line);
-    EXPECT_NE(run.error_output.find("\nusage: font8 build SOURCE -o FONT_FILE"), std::string::npos);
+    EXPECT_NE(run.error_output.find("\nusage: font8 build INPUT_FONT -o FONT_FILE"), std::string::npos);
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.fnt"});
 }
 
@@ -600,7 +600,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"no command", {}, "font8: no command\n"},
         UsageCase{"unknown command", {"draw", "font.fnt"}, "font8: unknown command draw\n"},
-        UsageCase{"no output", {"build", "font.fnt"}, "font8: build takes one SOURCE and -o FONT_FILE\n"},
+        UsageCase{"no output", {"build", "font.fnt"}, "font8: build takes one INPUT_FONT and -o FONT_FILE\n"},
         UsageCase{"range backwards",
                   {"build", (FIXTURES / "tiny.bdf").string(), "-o", "x.fnt", "--order", "unicode:0x7E-0x20"},
                   "font8: --order is jis0208, unicode:FIRST-LAST or native\n"},

@@ -8,23 +8,10 @@
 #include <memory>
 #include <string_view>
 
+#include "font_source_format.h"
 #include "platform.h"
 
 namespace font2c {
-
-// Bytes of the font file that one font source file holds at most.
-inline constexpr std::int32_t FONT_SOURCE_BYTES = 16384;
-// Bytes of one character, and entries on one data line.
-inline constexpr std::int32_t BYTES_PER_CHARACTER = 8;
-// Every character that starts such a run of bytes gets a code comment.
-inline constexpr std::int32_t CODE_COMMENT_INTERVAL = 2048;
-
-// "font%02d.c" for a font number.
-struct FontSourceName {
-    std::array<char, 128> text;
-    const char* c_str() const { return text.data(); }
-};
-FontSourceName font_source_name(std::int32_t font_number);
 
 // Output stream on one font source file. Its text is kept in memory, line
 // ends already written as CR LF, and reaches the disk in one write when the

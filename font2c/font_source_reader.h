@@ -1,4 +1,4 @@
-// Reads back one font source file that font2c wrote (font01.c, font02.c...):
+// Reads back one font source file that the writer wrote (font01.c, font02.c...):
 // its header fields, every entry of its array in order, and its end-of-data
 // trailer. Text in, values out: no I/O, so a fuzzer can call it on memory.
 // Anything that departs from what font2c writes is an error with the line
@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace font8 {
+#include "font_source_format.h"
+
+namespace font2c {
 
 // The numbers of the comment block that heads the file.
 struct FontSourceHeader {
@@ -52,12 +54,4 @@ struct FontSourceReading {
 // Reads `text`, the whole of font source file number `font_number`.
 FontSourceReading read_font_source(std::string_view text, std::int32_t font_number);
 
-// A character code as font source files write it: "0x" and at least four
-// uppercase hexadecimal digits.
-std::string code_text(std::uint32_t code);
-
-// The font number in a font source file's name ("font07.c" gives 7), or none
-// when the name is not one that font2c gives.
-std::optional<std::int32_t> font_number_of_name(std::string_view file_name);
-
-}  // namespace font8
+}  // namespace font2c

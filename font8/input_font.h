@@ -1,12 +1,11 @@
-// A font that font8 builds from, seen as 8 x 8 cells: its glyphs by Unicode
-// code point or in its own order.
+// The input font that font8 builds a font file from (BDF, PCF, PSF,
+// TrueType...), seen as 8 x 8 cells: its glyphs by Unicode code point or in
+// its own order.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <string>
 
 namespace font8 {
 
@@ -17,9 +16,9 @@ struct Cell {
     bool cut = false;
 };
 
-class GlyphSource {
+class InputFont {
 public:
-    virtual ~GlyphSource() = default;
+    virtual ~InputFont() = default;
 
     // The glyph of a Unicode code point, or none when the font lacks it.
     // Throws Failure when the font has no Unicode mapping at all.
@@ -28,10 +27,5 @@ public:
     virtual std::uint32_t native_count() = 0;
     virtual std::optional<Cell> native_glyph(std::uint32_t place) = 0;
 };
-
-// Opens a font by its content: a PSF console font (also gzip-compressed)
-// through font8's own reader, anything else through FreeType at 8 pixels.
-// Throws Failure naming `path` when it cannot be read as a font.
-std::unique_ptr<GlyphSource> open_glyph_source(const std::string& path);
 
 }  // namespace font8

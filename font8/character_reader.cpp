@@ -1,10 +1,13 @@
-#include "font_input.h"
+#include "character_reader.h"
 
 #include <algorithm>
 
 #include "failure.h"
 #include "files.h"
 #include "font_source_reader.h"
+
+using font2c::FontSourceContents;
+using font2c::FontSourceReading;
 
 namespace font8 {
 namespace {
@@ -23,10 +26,10 @@ void add_bytes(std::vector<Character>& characters, const std::uint8_t* bytes, st
 }
 
 void add_font_source(std::vector<Character>& characters, const std::string& path) {
-    const auto number = font_number_of_name(file_name_of(path));
+    const auto number = font2c::font_number_of_name(file_name_of(path));
     if (!number) throw Failure(path, "not named as font2c names its files (font01.c, font02.c, ...)");
     const std::string text = read_whole_file(path);
-    const FontSourceReading reading = read_font_source(text, *number);
+    const FontSourceReading reading = font2c::read_font_source(text, *number);
     if (reading.error)
         throw Failure(path, "line " + std::to_string(reading.error->line) + ": " + reading.error->reason);
     const FontSourceContents& contents = reading.contents;

@@ -1,4 +1,4 @@
-#include "glyph_source.h"
+#include "input_font_opener.h"
 
 #define ZLIB_CONST
 #include <zlib.h>
@@ -41,7 +41,7 @@ std::string gunzip(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::unique_ptr<GlyphSource> open_glyph_source(const std::string& path) {
+std::unique_ptr<InputFont> open_input_font(const std::string& path) {
     std::string bytes = read_whole_file(path);
     if (is_gzip(bytes)) {
         std::string content = gunzip(path, bytes);

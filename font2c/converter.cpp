@@ -13,10 +13,6 @@
 namespace font2c {
 namespace {
 
-constexpr std::int32_t EXIT_CONVERTED = 0;
-constexpr std::int32_t EXIT_USAGE_OR_OUTPUT = 1;
-constexpr std::int32_t EXIT_INPUT = -1;
-
 // The counts of the run are signed 32-bit; a larger font file is refused.
 constexpr std::int64_t LARGEST_FONT_FILE = std::numeric_limits<std::int32_t>::max();
 
@@ -25,10 +21,10 @@ constexpr std::string_view IS_THE_FONT_FILE = " is the font file";
 
 using Block = std::array<std::uint8_t, READ_BLOCK_BYTES>;
 
-void report(Platform& platform, std::string_view label, std::string_view text) {
+void write_report(Platform& platform, const ConversionReport& report) {
     std::string line;
-    line.reserve(label.size() + text.size() + 3);
-    line.append(label).append(": ").append(text).push_back('\n');
+    line.reserve(report.label.size() + report.reason.size() + 3);
+    line.append(report.label).append(": ").append(report.reason).push_back('\n');
     platform.write_error(line);
 }
 
@@ -87,6 +83,7 @@ std::optional<std::string> font_source_that_may_be_font_file(Platform& platform,
 // State of the conversion pass.
 struct Conversion {
     Platform& platform;
+    ConversionResult& result;
     std::int32_t total_size;
     FontSourceStream stream;
     std::int32_t byte_index = 0;
@@ -98,15 +95,16 @@ enum class Step { go_on, font_file_grew, output_failed };
 // Closes the current font source file and opens the next one; reports a failure.
 bool begin_font_source(Conversion& conversion) {
     Platform& platform = conversion.platform;
+    auto& reports = conversion.result.reports;
     if (!close_font_source(std::move(conversion.stream), conversion.total_size, conversion.byte_index,
                            false)) {
-        report(platform, "write", platform.last_error_text());
+        reports.push_back({"write", platform.last_error_text()});
         return false;
     }
     conversion.stream =
         open_font_source(platform, conversion.font_number, conversion.total_size, conversion.byte_index);
     if (!conversion.stream) {
-        report(platform, "fopen", platform.last_error_text());
+        reports.push_back({"fopen", platform.last_error_text()});
         return false;
     }
     return true;
@@ -131,76 +129,75 @@ Step hand_on_block(Conversion& conversion, const std::uint8_t* bytes, int count)
     return Step::go_on;
 }
 
-std::int32_t run_conversion_pass(Platform& platform, FileHandle file, std::int32_t total_size, Block& block) {
-    Conversion conversion{platform, total_size, nullptr};
+void run_conversion_pass(Platform& platform, FileHandle file, std::int32_t total_size, Block& block,
+                         ConversionResult& result) {
+    Conversion conversion{platform, result, total_size, nullptr};
     Step step = Step::go_on;
-    int result = 0;
-    while (step == Step::go_on && (result = read_block(platform, file, block)) > 0) {
-        step = hand_on_block(conversion, block.data(), result);
+    int read_result = 0;
+    while (step == Step::go_on && (read_result = read_block(platform, file, block)) > 0) {
+        step = hand_on_block(conversion, block.data(), read_result);
     }
-    if (step == Step::output_failed) return EXIT_USAGE_OR_OUTPUT;
+    if (step == Step::output_failed) {
+        result.status = EXIT_USAGE_OR_OUTPUT;
+        return;
+    }
 
-    std::int32_t status = EXIT_CONVERTED;
     bool font_file_changed = false;
-    if (result < 0) {
-        report(platform, "read", platform.last_error_text());
-        status = EXIT_INPUT;
+    if (read_result < 0) {
+        result.reports.push_back({"read", platform.last_error_text()});
+        result.status = EXIT_INPUT;
     } else if (step == Step::font_file_grew || conversion.byte_index != total_size) {
-        report(platform, "read", FONT_FILE_CHANGED);
-        status = EXIT_INPUT;
+        result.reports.push_back({"read", std::string(FONT_FILE_CHANGED)});
+        result.status = EXIT_INPUT;
         font_file_changed = true;
     }
     // The byte index reached decides the end-of-data trailer, also after a
     // failed read; a font file that changed has no end to trust.
     if (!close_font_source(std::move(conversion.stream), total_size, conversion.byte_index,
                            font_file_changed)) {
-        report(platform, "write", platform.last_error_text());
-        if (status == EXIT_CONVERTED) status = EXIT_USAGE_OR_OUTPUT;
+        result.reports.push_back({"write", platform.last_error_text()});
+        if (result.status == EXIT_CONVERTED) result.status = EXIT_USAGE_OR_OUTPUT;
     }
-    return status;
 }
 
 // Everything after the second open of the font file, which the caller closes.
-std::int32_t convert_measured_font_file(Platform& platform, FileHandle file, const SizePass& size,
-                                        Block& block) {
+void convert_measured_font_file(Platform& platform, FileHandle file, const SizePass& size, Block& block,
+                                ConversionResult& result) {
     if (size.error) {
-        report(platform, "Checking file size", *size.error);
-        return EXIT_INPUT;
+        result = {EXIT_INPUT, {{"Checking file size", *size.error}}};
+    } else if (auto refusal = font_source_that_may_be_font_file(platform, file, size.total_size)) {
+        result = {EXIT_USAGE_OR_OUTPUT, {{"fopen", *refusal}}};
+    } else {
+        run_conversion_pass(platform, file, size.total_size, block, result);
     }
-    if (auto refusal = font_source_that_may_be_font_file(platform, file, size.total_size)) {
-        report(platform, "fopen", *refusal);
-        return EXIT_USAGE_OR_OUTPUT;
-    }
-    return run_conversion_pass(platform, file, size.total_size, block);
 }
 
 }  // namespace
+
+ConversionResult convert(const char* path, Platform& platform) {
+    Block block;
+    FileHandle file = platform.open_font_file(path);
+    if (file == NO_FILE) return {EXIT_INPUT, {{"open", platform.last_error_text()}}};
+    const SizePass size = measure_font_file(platform, file, block);
+    platform.close_font_file(file);
+
+    // The second open comes before the outcome of the size pass is looked at.
+    file = platform.reopen_font_file(path);
+    if (file == NO_FILE) return {EXIT_INPUT, {{"open", platform.last_error_text()}}};
+    ConversionResult result;
+    convert_measured_font_file(platform, file, size, block, result);
+    platform.close_font_file(file);
+    return result;
+}
 
 std::int32_t convert_font_file(int argc, const char* const* argv, Platform& platform) {
     if (argc != 2) {
         report_usage(platform, argc > 0 ? argv[0] : nullptr);
         return EXIT_USAGE_OR_OUTPUT;
     }
-    const char* path = argv[1];
-    Block block;
-
-    FileHandle file = platform.open_font_file(path);
-    if (file == NO_FILE) {
-        report(platform, "open", platform.last_error_text());
-        return EXIT_INPUT;
-    }
-    const SizePass size = measure_font_file(platform, file, block);
-    platform.close_font_file(file);
-
-    // The second open comes before the outcome of the size pass is looked at.
-    file = platform.reopen_font_file(path);
-    if (file == NO_FILE) {
-        report(platform, "open", platform.last_error_text());
-        return EXIT_INPUT;
-    }
-    const std::int32_t status = convert_measured_font_file(platform, file, size, block);
-    platform.close_font_file(file);
-    return status;
+    const ConversionResult result = convert(argv[1], platform);
+    for (const ConversionReport& report : result.reports) write_report(platform, report);
+    return result.status;
 }
 
 }  // namespace font2c

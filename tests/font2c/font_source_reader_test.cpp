@@ -11,7 +11,7 @@
 #include "font_source_reader.h"
 #include "test_support.h"
 
-namespace font8 {
+namespace font2c {
 namespace {
 
 using font2c::testing::FakePlatform;
@@ -22,7 +22,7 @@ using font2c::testing::NameFromWhat;
 // The font source files that font2c makes of `platform.font`.
 std::vector<std::string> convert(FakePlatform& platform) {
     const char* argv[] = {"font2c", "font.fnt", nullptr};
-    font2c::convert_font_file(2, argv, platform);
+    convert_font_file(2, argv, platform);
     const std::vector<std::string> names = font_source_names(static_cast<int>(platform.files.size()));
     std::vector<std::string> texts(names.size());
     std::transform(names.begin(), names.end(), texts.begin(),
@@ -165,4 +165,4 @@ INSTANTIATE_TEST_SUITE_P(Reader, NameTest,
                          NameFromWhat());
 
 }  // namespace
-}  // namespace font8
+}  // namespace font2c

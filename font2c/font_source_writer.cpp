@@ -9,46 +9,11 @@
 namespace font2c {
 namespace {
 
-constexpr std::int32_t CHARACTERS_PER_FONT_SOURCE = FONT_SOURCE_BYTES / BYTES_PER_CHARACTER;
-constexpr std::int32_t CHARACTERS_PER_CODE_COMMENT = CODE_COMMENT_INTERVAL / BYTES_PER_CHARACTER;
-constexpr int FILL_ROWS = 3;
-
 // Ends a data line and opens the next one with its indent.
 constexpr std::string_view LINE_BREAK = "\r\n    ";
-constexpr std::string_view CODE_COMMENT = "  // 0x";
-constexpr std::string_view END_COMMENT = "  //  0x";
-constexpr std::string_view END_OF_DATA = "\r\n    /* END OF DATA */\r\n    ";
-constexpr std::string_view FILL_ROW = "0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,\r\n    ";
-constexpr std::string_view ARRAY_CLOSING = "\r\n};   ";
-
 constexpr std::array<char, 8> LINE_BREAK_TEXT = {'\r', '\n', ' ', ' ', ' ', ' ', ' ', ' '};
 constexpr std::size_t DATA_LINE_SIZE = CHARACTER_ENTRIES_SIZE + LINE_BREAK.size();
-
-// Room for any 32-bit number in decimal or hexadecimal, padded to 10.
-using NumberText = std::array<char, 16>;
-
-// `value` in decimal, right-aligned in at least `width` columns filled with `pad`.
-std::string_view format_decimal(NumberText& out, std::uint32_t value, std::size_t width, char pad) {
-    std::size_t start = out.size();
-    do {
-        out[--start] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (out.size() - start < width) out[--start] = pad;
-    return {out.data() + start, out.size() - start};
-}
-
-// `value` in uppercase hexadecimal with at least `digits` digits.
-std::string_view format_hex(NumberText& out, std::uint32_t value, std::size_t digits) {
-    constexpr char hex_digits[] = "0123456789ABCDEF";
-    std::size_t start = out.size();
-    do {
-        out[--start] = hex_digits[value & 15];
-        value >>= 4;
-    } while (value != 0);
-    while (out.size() - start < digits) out[--start] = '0';
-    return {out.data() + start, out.size() - start};
-}
+static_assert(LINE_BREAK.substr(0, 2) == LINE_END && LINE_BREAK.substr(2) == INDENT);
 
 void append_decimal(FontSource& stream, std::uint32_t value, std::size_t width, char pad) {
     NumberText text;
@@ -107,8 +72,13 @@ void write_data_lines(FontSource& stream, const std::uint8_t* characters, std::i
 void write_end_of_data(FontSource& stream, std::int32_t last_code) {
     stream.move_back(LINE_BREAK.size());
     append_comment(stream, END_COMMENT, last_code);
+    stream.append(LINE_END);
     stream.append(END_OF_DATA);
-    for (int row = 0; row < FILL_ROWS; ++row) stream.append(FILL_ROW);
+    stream.append(LINE_BREAK);
+    for (int row = 0; row < FILL_ROWS; ++row) {
+        for (int entry = 0; entry < BYTES_PER_CHARACTER; ++entry) stream.append(FILL_ENTRY);
+        stream.append(LINE_BREAK);
+    }
 }
 
 // Replaces the last line break by "};": the last entry loses its comma, and
@@ -116,6 +86,7 @@ void write_end_of_data(FontSource& stream, std::int32_t last_code) {
 void write_array_closing(FontSource& stream) {
     stream.move_back(LINE_BREAK.size());
     stream.remove_last_entry_comma();
+    stream.append(LINE_END);
     stream.append(ARRAY_CLOSING);
 }
 
@@ -158,17 +129,6 @@ bool FontSource::write_and_close() {
     return written && closed;
 }
 
-FontSourceName font_source_name(std::int32_t font_number) {
-    FontSourceName name{};
-    NumberText digits;
-    const std::string_view number = format_decimal(digits, static_cast<std::uint32_t>(font_number), 2, '0');
-    char* out = name.text.data();
-    out = std::copy_n("font", 4, out);
-    out = std::copy(number.begin(), number.end(), out);
-    std::copy_n(".c", 2, out);
-    return name;
-}
-
 FontSourceStream open_font_source(Platform& platform, std::int32_t& font_number, std::int32_t total_size,
                                   std::int32_t byte_index) {
     const FileHandle file = platform.create_output_file(font_source_name(font_number).c_str());
@@ -184,24 +144,36 @@ void write_font_header(std::int32_t font_number, std::int32_t total_size, std::i
     const std::int32_t remaining = total_size - byte_index;
     const std::int32_t held = remaining < FONT_SOURCE_BYTES ? remaining : FONT_SOURCE_BYTES;
     const auto number = static_cast<std::uint32_t>(font_number);
-    const std::uint32_t first_code = (number - 1) * CHARACTERS_PER_FONT_SOURCE;
+    const std::uint32_t first_code = first_code_of(font_number);
     // A file of fewer than 8 bytes shows 0 characters and a last code one
     // below its first, in 32-bit arithmetic.
     const std::uint32_t last_code = first_code + static_cast<std::uint32_t>(held / 8) - 1;
 
-    stream.append("/*************************/\r\n/* Japanese Font #");
+    const auto line = [&stream](std::string_view text) {
+        stream.append(text);
+        stream.append(LINE_END);
+    };
+    line(HEADER_STARS);
+    stream.append(FONT_NUMBER_LINE_START);
     append_decimal(stream, number, 2, '0');
-    stream.append("     */\r\n/*                       */\r\n/* code: 0x");
+    line(FONT_NUMBER_LINE_END);
+    line(HEADER_BLANK);
+    stream.append(CODE_LINE_START);
     append_hex(stream, first_code);
-    stream.append(" - 0x");
+    stream.append(CODE_LINE_MIDDLE);
     append_hex(stream, last_code);
-    stream.append(" */\r\n/* ");
-    append_decimal(stream, static_cast<std::uint32_t>(held / 8), 4, ' ');
-    stream.append(" characters, ");
+    line(CODE_LINE_END);
+    stream.append(COUNT_LINE_START);
+    append_decimal(stream, static_cast<std::uint32_t>(held / BYTES_PER_CHARACTER), 4, ' ');
+    stream.append(COUNT_LINE_MIDDLE);
     append_decimal(stream, static_cast<std::uint32_t>(held / 1024), 2, ' ');
-    stream.append("KB */\r\n/*************************/\r\n\r\nunsigned char j_font");
+    line(COUNT_LINE_END);
+    line(HEADER_STARS);
+    line("");
+    stream.append(ARRAY_OPENING_START);
     append_decimal(stream, number, 2, '0');
-    stream.append("[] = {\r\n    ");
+    line(ARRAY_OPENING_END);
+    stream.append(INDENT);
     stream.end_header();
 }
 

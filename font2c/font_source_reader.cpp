@@ -3,38 +3,19 @@
 #include <array>
 #include <limits>
 
-#include "font_source_writer.h"
+#include "font_source_format.h"
 
-namespace font8 {
+namespace font2c {
 namespace {
 
-// The sizes that font2c's writer lays its files out by.
-constexpr std::size_t BYTES_PER_CHARACTER = font2c::BYTES_PER_CHARACTER;
-constexpr std::uint32_t CHARACTERS_PER_FILE = font2c::FONT_SOURCE_BYTES / font2c::BYTES_PER_CHARACTER;
-constexpr std::uint32_t CHARACTERS_PER_CODE_COMMENT =
-    font2c::CODE_COMMENT_INTERVAL / font2c::BYTES_PER_CHARACTER;
-constexpr int FILL_ROWS = 3;
-constexpr std::size_t CODE_LINE = 4;
-constexpr std::size_t COUNT_LINE = 5;
+constexpr auto CHARACTER_BYTES = static_cast<std::size_t>(BYTES_PER_CHARACTER);
+constexpr auto CHARACTERS_PER_FILE = static_cast<std::uint32_t>(CHARACTERS_PER_FONT_SOURCE);
+constexpr auto CHARACTERS_PER_COMMENT = static_cast<std::uint32_t>(CHARACTERS_PER_CODE_COMMENT);
 
-constexpr std::string_view STARS = "/*************************/";
-constexpr std::string_view BLANK_COMMENT = "/*                       */";
-constexpr std::string_view INDENT = "    ";
-constexpr std::string_view END_OF_DATA = "    /* END OF DATA */";
-constexpr std::string_view ARRAY_CLOSING = "};   ";
-constexpr std::string_view CODE_COMMENT = "  // 0x";
-constexpr std::string_view END_COMMENT = "  //  0x";
-
-// `value` as printf's "%0*X", "%0*d" or "%*d" would write it.
+// `value` as the writer formats it: decimal with `pad`, or hexadecimal with zeros.
 std::string formatted(std::uint32_t value, int base, std::size_t width, char pad) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[value % static_cast<std::uint32_t>(base)]);
-        value /= static_cast<std::uint32_t>(base);
-    } while (value != 0);
-    if (text.size() < width) text.insert(0, width - text.size(), pad);
-    return text;
+    NumberText text;
+    return std::string(base == 16 ? format_hex(text, value, width) : format_decimal(text, value, width, pad));
 }
 
 // The unread rest of one line.
@@ -190,12 +171,11 @@ private:
         LineFields fields(*line);
         std::optional<std::uint32_t> first;
         std::optional<std::uint32_t> last;
-        if (fields.literal("/* code: 0x")) first = fields.number(16, 4, '0');
-        if (first && fields.literal(" - 0x")) last = fields.number(16, 4, '0');
-        if (!last || !fields.literal(" */") || !fields.at_end())
+        if (fields.literal(CODE_LINE_START)) first = fields.number(16, 4, '0');
+        if (first && fields.literal(CODE_LINE_MIDDLE)) last = fields.number(16, 4, '0');
+        if (!last || !fields.literal(CODE_LINE_END) || !fields.at_end())
             return fail(line_number_, "expected the code line");
-        const std::uint32_t expected_first =
-            (static_cast<std::uint32_t>(font_number_) - 1) * CHARACTERS_PER_FILE;
+        const std::uint32_t expected_first = first_code_of(font_number_);
         if (*first != expected_first) {
             return fail(line_number_,
                         "first code " + code_text(*first) + ", expected " + code_text(expected_first));
@@ -211,9 +191,9 @@ private:
         LineFields fields(*line);
         std::optional<std::uint32_t> characters;
         std::optional<std::uint32_t> kilobytes;
-        if (fields.literal("/* ")) characters = fields.number(10, 4, ' ');
-        if (characters && fields.literal(" characters, ")) kilobytes = fields.number(10, 2, ' ');
-        if (!kilobytes || !fields.literal("KB */") || !fields.at_end()) {
+        if (fields.literal(COUNT_LINE_START)) characters = fields.number(10, 4, ' ');
+        if (characters && fields.literal(COUNT_LINE_MIDDLE)) kilobytes = fields.number(10, 2, ' ');
+        if (!kilobytes || !fields.literal(COUNT_LINE_END) || !fields.at_end()) {
             return fail(line_number_, "expected the count line");
         }
         contents().header.characters = static_cast<std::int32_t>(*characters);
@@ -223,12 +203,12 @@ private:
 
     bool read_header() {
         contents().header.font_number = font_number_;
-        return expect_line(STARS, "the header's first line of stars") &&
-               font_number_line("/* Japanese Font #", "     */", "the font number line") &&
-               expect_line(BLANK_COMMENT, "the header's blank line") && read_code_line() &&
-               read_count_line() && expect_line(STARS, "the header's last line of stars") &&
+        return expect_line(HEADER_STARS, "the header's first line of stars") &&
+               font_number_line(FONT_NUMBER_LINE_START, FONT_NUMBER_LINE_END, "the font number line") &&
+               expect_line(HEADER_BLANK, "the header's blank line") && read_code_line() &&
+               read_count_line() && expect_line(HEADER_STARS, "the header's last line of stars") &&
                expect_line("", "an empty line") &&
-               font_number_line("unsigned char j_font", "[] = {", "the array opening");
+               font_number_line(ARRAY_OPENING_START, ARRAY_OPENING_END, "the array opening");
     }
 
     // Entries separated by commas; `entries` counts them and `ends_with_comma`
@@ -257,7 +237,7 @@ private:
     std::optional<DataLine> read_data_line(std::string_view text) {
         LineFields fields(text);
         DataLine line;
-        if (!fields.literal(INDENT) || !read_entries(fields, BYTES_PER_CHARACTER, contents().bytes, line) ||
+        if (!fields.literal(INDENT) || !read_entries(fields, CHARACTER_BYTES, contents().bytes, line) ||
             !read_comment(fields, CODE_COMMENT, line.code_comment) ||
             !read_comment(fields, END_COMMENT, line.end_comment)) {
             return std::nullopt;
@@ -278,8 +258,8 @@ private:
             next_ = required_line("file ends in the array");
             if (!next_) return false;
             if (!LineFields(*next_).starts_with("    0x")) break;
-            if (previous && (previous->entries < BYTES_PER_CHARACTER || !previous->ends_with_comma)) {
-                return fail(line_number_ - 1, previous->entries < BYTES_PER_CHARACTER
+            if (previous && (previous->entries < CHARACTER_BYTES || !previous->ends_with_comma)) {
+                return fail(line_number_ - 1, previous->entries < CHARACTER_BYTES
                                                   ? "fewer than 8 entries before another data line"
                                                   : "last entry of a line without a comma");
             }
@@ -289,7 +269,7 @@ private:
             if (end_comment_line_ != 0 && end_comment_line_ != line_number_) {
                 return fail(end_comment_line_, "end comment before the last data line");
             }
-            const bool comment_due = code % CHARACTERS_PER_CODE_COMMENT == 0;
+            const bool comment_due = code % CHARACTERS_PER_COMMENT == 0;
             if (comment_due != previous->code_comment.has_value() ||
                 (previous->code_comment && *previous->code_comment != code)) {
                 return fail(line_number_, comment_due ? "expected the code comment " + code_text(code)
@@ -324,9 +304,9 @@ private:
                 LineFields fields(*text);
                 DataLine line;
                 if (!fields.literal(INDENT)) return fail(line_number_, "expected a fill row");
-                if (!read_entries(fields, BYTES_PER_CHARACTER, contents().trailer, line)) return false;
+                if (!read_entries(fields, CHARACTER_BYTES, contents().trailer, line)) return false;
                 const bool last_row = row == FILL_ROWS - 1;
-                if (!fields.at_end() || line.entries != BYTES_PER_CHARACTER ||
+                if (!fields.at_end() || line.entries != CHARACTER_BYTES ||
                     line.ends_with_comma == last_row) {
                     return fail(line_number_, "malformed fill row");
                 }
@@ -348,14 +328,14 @@ private:
         const FontSourceHeader& header = contents().header;
         const auto characters = static_cast<std::uint32_t>(header.characters);
         const std::size_t held = contents().bytes.size();
-        if (characters > CHARACTERS_PER_FILE || held / BYTES_PER_CHARACTER > characters ||
-            (contents().has_end_of_data && held / BYTES_PER_CHARACTER != characters)) {
+        if (characters > CHARACTERS_PER_FILE || held / CHARACTER_BYTES > characters ||
+            (contents().has_end_of_data && held / CHARACTER_BYTES != characters)) {
             fail(COUNT_LINE, "the header counts " + std::to_string(characters) +
                                  " characters; the array holds " + std::to_string(held) + " bytes");
         } else if (header.last_code != header.first_code + characters - 1) {
             fail(CODE_LINE, "last code " + code_text(header.last_code) + " for " +
                                 std::to_string(characters) + " characters");
-        } else if (static_cast<std::uint32_t>(header.kilobytes) != characters * BYTES_PER_CHARACTER / 1024) {
+        } else if (static_cast<std::uint32_t>(header.kilobytes) != characters * CHARACTER_BYTES / 1024) {
             fail(COUNT_LINE,
                  std::to_string(header.kilobytes) + "KB for " + std::to_string(characters) + " characters");
         }
@@ -378,24 +358,4 @@ FontSourceReading read_font_source(std::string_view text, std::int32_t font_numb
     return Reader(text, font_number).read();
 }
 
-std::optional<std::int32_t> font_number_of_name(std::string_view file_name) {
-    constexpr std::string_view prefix = "font";
-    constexpr std::string_view suffix = ".c";
-    if (file_name.size() <= prefix.size() + suffix.size() || file_name.substr(0, prefix.size()) != prefix ||
-        file_name.substr(file_name.size() - suffix.size()) != suffix) {
-        return std::nullopt;
-    }
-    LineFields fields(file_name.substr(prefix.size(), file_name.size() - prefix.size() - suffix.size()));
-    const auto number = fields.number(10, 2, '0');
-    if (!number || !fields.at_end() || *number == 0 ||
-        *number > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(*number);
-}
-
-std::string code_text(std::uint32_t code) {
-    return "0x" + formatted(code, 16, 4, '0');
-}
-
-}  // namespace font8
+}  // namespace font2c

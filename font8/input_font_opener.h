@@ -1,0 +1,16 @@
+// Opens an input font by its content, with the reader that fits it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "input_font.h"
+
+namespace font8 {
+
+// A PSF console font (also gzip-compressed) through font8's own reader,
+// anything else through FreeType. Throws Failure naming `path` when it cannot
+// be read as a font.
+std::unique_ptr<InputFont> open_input_font(const std::string& path);
+
+}  // namespace font8
