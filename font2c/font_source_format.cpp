@@ -55,7 +55,8 @@ std::optional<std::int32_t> font_number_of_name(std::string_view file_name) {
     for (const char digit : digits) {
         if (digit < '0' || digit > '9') return std::nullopt;
         number = number * 10 + static_cast<std::uint64_t>(digit - '0');
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
     }
     const auto font_number = static_cast<std::int32_t>(number);
     // Only the name that the number gives: "font7.c" and "font007.c" are not.

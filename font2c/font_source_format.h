@@ -35,8 +35,8 @@ inline constexpr std::string_view HEADER_BLANK = "/*                       */";
 inline constexpr std::string_view CODE_LINE_START = "/* code: 0x";  // %04X
 inline constexpr std::string_view CODE_LINE_MIDDLE = " - 0x";       // %04X
 inline constexpr std::string_view CODE_LINE_END = " */";
-inline constexpr std::string_view COUNT_LINE_START = "/* ";                // %4d
-inline constexpr std::string_view COUNT_LINE_MIDDLE = " characters, ";     // %2d
+inline constexpr std::string_view COUNT_LINE_START = "/* ";             // %4d
+inline constexpr std::string_view COUNT_LINE_MIDDLE = " characters, ";  // %2d
 inline constexpr std::string_view COUNT_LINE_END = "KB */";
 inline constexpr std::string_view ARRAY_OPENING_START = "unsigned char j_font";  // %02d
 inline constexpr std::string_view ARRAY_OPENING_END = "[] = {";

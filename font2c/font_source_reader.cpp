@@ -306,8 +306,7 @@ private:
                 if (!fields.literal(INDENT)) return fail(line_number_, "expected a fill row");
                 if (!read_entries(fields, CHARACTER_BYTES, contents().trailer, line)) return false;
                 const bool last_row = row == FILL_ROWS - 1;
-                if (!fields.at_end() || line.entries != CHARACTER_BYTES ||
-                    line.ends_with_comma == last_row) {
+                if (!fields.at_end() || line.entries != CHARACTER_BYTES || line.ends_with_comma == last_row) {
                     return fail(line_number_, "malformed fill row");
                 }
             }

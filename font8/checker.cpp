@@ -137,7 +137,8 @@ std::map<std::int32_t, std::string> font_sources_in(const std::string& folder) {
     if (dir == nullptr) throw Failure(folder, std::strerror(errno));
     std::map<std::int32_t, std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
-        if (const auto number = font2c::font_number_of_name(entry->d_name)) names.emplace(*number, entry->d_name);
+        if (const auto number = font2c::font_number_of_name(entry->d_name))
+            names.emplace(*number, entry->d_name);
     }
     ::closedir(dir);
     return names;

@@ -81,7 +81,8 @@ std::optional<CharacterOrder> parse_order(std::string_view text) {
     const auto first = parse_number(text.substr(0, dash));
     const auto last = parse_number(text.substr(dash + 1));
     if (!first || !last || *first > *last || *last > LAST_CODE_POINT) return std::nullopt;
-    return CharacterOrder{CharacterOrder::Kind::unicode, static_cast<char32_t>(*first), static_cast<char32_t>(*last)};
+    return CharacterOrder{CharacterOrder::Kind::unicode, static_cast<char32_t>(*first),
+                          static_cast<char32_t>(*last)};
 }
 
 std::optional<PixelLayout> parse_layout(std::string_view text) {

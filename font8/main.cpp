@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "character_reader.h"
 #include "checker.h"
 #include "failure.h"
 #include "files.h"
-#include "character_reader.h"
 #include "font_builder.h"
 #include "input_font_opener.h"
 #include "numbers.h"
@@ -120,8 +120,8 @@ int run_show(int argc, char** argv) {
     const auto count = arguments.option("--count");
     const std::string text =
         show(read_characters(arguments.positional),
-                    from ? static_cast<std::uint32_t>(parse_count("--from", *from, 0, 0xFFFFFFFF)) : 0,
-                    count ? parse_count("--count", *count, 0, UINT64_MAX) : UINT64_MAX);
+             from ? static_cast<std::uint32_t>(parse_count("--from", *from, 0, 0xFFFFFFFF)) : 0,
+             count ? parse_count("--count", *count, 0, UINT64_MAX) : UINT64_MAX);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_TROUBLE;
 }
