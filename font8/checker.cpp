@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -12,34 +11,17 @@
 #include "converter.h"
 #include "failure.h"
 #include "files.h"
-#include "font_source_reader.h"
+#include "font_source_damage.h"
+#include "font_source_format.h"
 #include "platform.h"
-
-using font2c::code_text;
-using font2c::FontSourceContents;
-using font2c::FontSourceReading;
-using font2c::read_font_source;
 
 namespace font8 {
 namespace {
 
-// The line of font source file `number` that holds byte `offset` of
-// `expected`, and what it holds: the header, the data line of a character,
-// or the end of the array.
-std::string line_at(std::string_view expected, std::int32_t number, std::size_t offset) {
-    const auto line =
-        1 + static_cast<std::size_t>(
-                std::count(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-    std::string text = "line " + std::to_string(line);
-    const FontSourceReading reading = read_font_source(expected, number);
-    if (reading.error) return text;  // font2c's own text: never the case
-    const FontSourceContents& contents = reading.contents;
-    const std::size_t data_lines = (contents.bytes.size() + 7) / 8;
-    if (line < contents.first_data_line) return text + " (header)";
-    if (line >= contents.first_data_line + data_lines) return text + " (end of the array)";
-    const auto code =
-        contents.header.first_code + static_cast<std::uint32_t>(line - contents.first_data_line);
-    return text + " (character " + code_text(code) + ")";
+// `name` in `folder`, as the user would type it.
+std::string path_in(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 // The font file is read through the native platform; each font source file
@@ -100,7 +82,7 @@ private:
 
     // False when the file in the folder cannot be read.
     bool compare(const std::string& name, std::int32_t number, std::string_view expected) {
-        const std::string path = folder_ == "." ? name : folder_ + "/" + name;
+        const std::string path = path_in(folder_, name);
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) {
             first_difference_ = path + ": missing";
@@ -113,14 +95,9 @@ private:
             unreadable_ = failure;
             return false;
         }
-        const auto [differs, _] = std::mismatch(expected.begin(), expected.end(), found.begin(), found.end());
-        const auto offset = static_cast<std::size_t>(differs - expected.begin());
-        if (offset == expected.size() && found.size() == expected.size()) return true;
-        const bool cut_short = offset == found.size();
-        first_difference_ = path + (cut_short ? ": ends early, at " : ": differs at ") +
-                            line_at(expected, number, std::min(offset, expected.size() - 1));
-        // A checkout that turned the line ends into LF is the likeliest cause.
-        if (found.find('\r') == std::string::npos) *first_difference_ += ", its lines end in LF, not CR LF";
+        if (const auto difference = describe_difference(expected, found, number)) {
+            first_difference_ = path + ": " + *difference;
+        }
         return true;
     }
 
@@ -154,7 +131,7 @@ std::optional<std::string> check_font_sources(const std::string& font_file, cons
     if (result.status != font2c::EXIT_CONVERTED) throw Failure(font_file, result.reports.front().reason);
     if (platform.first_difference()) return platform.first_difference();
     const auto extra = present.upper_bound(static_cast<std::int32_t>(platform.files_made()));
-    if (extra != present.end()) return (folder == "." ? "" : folder + "/") + extra->second + ": extra file";
+    if (extra != present.end()) return path_in(folder, extra->second) + ": extra file";
     return std::nullopt;
 }
 

@@ -438,6 +438,10 @@ TEST_P(CheckTest, GivesTheVerdict) {
     std::string with_folder = c.error_output;
     if (!with_folder.empty()) with_folder.insert(7, "src/");
     EXPECT_EQ(named.error_output, with_folder);
+    // A folder typed with its slash: the names as the user would type them.
+    const ToolRun slashed = font8_in(dir.path(), {"check", "font.fnt", "src/"});
+    EXPECT_EQ(slashed.status, c.status);
+    EXPECT_EQ(slashed.error_output, with_folder);
 }
 
 // Replaces the first digit of the entry for byte `byte` of character `code`,
@@ -458,13 +462,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"one byte changed in font03.c",
                   [](const fs::path& d) { change_entry(d / "font03.c", 0x1234, 5); }, 1,
                   "font8: font03.c: differs at line " + std::to_string(9 + 0x234) + " (character 0x1234)\n"},
-        CheckCase{"font03.c with LF line ends",
-                  [](const fs::path& d) {
-                      std::string text = read_file(d / "font03.c");
-                      std::erase(text, '\r');
-                      write_file(d / "font03.c", text);
-                  },
-                  1, "font8: font03.c: differs at line 1 (header), its lines end in LF, not CR LF\n"},
+        CheckCase{
+            "font03.c with LF line ends",
+            [](const fs::path& d) {
+                std::string text = read_file(d / "font03.c");
+                std::erase(text, '\r');
+                write_file(d / "font03.c", text);
+            },
+            1,
+            "font8: font03.c: its lines end in LF, not CR LF; convert the font file again with font2c, and "
+            "keep font*.c out of line-end conversion (the .gitattributes line \"font*.c -text\")\n"},
         CheckCase{
             "font05.c cut short",
             [](const fs::path& d) { write_file(d / "font05.c", read_file(d / "font05.c").substr(0, 240)); },
