@@ -33,7 +33,8 @@ constexpr std::string_view USAGE =
     "[--layout rows|rows-lsb|columns]\n"
     "       font8 sheet INPUT... -o SHEET.png [--scale N] [--columns N]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
-    "       font8 check FONT_FILE [DIR]\n";
+    "       font8 check FONT_FILE [DIR]\n"
+    "       font8 --help | --version\n";
 
 // A wrong command line: reported with the usage, exit status 2.
 class UsageError : public std::runtime_error {
@@ -53,20 +54,37 @@ struct Arguments {
     }
 };
 
+// Every option takes a value; "-" is a name (standard output or input), and
+// after "--" every word is one, so that a file named "-x" can be given.
 Arguments parse_arguments(int argc, char** argv, std::initializer_list<std::string_view> known) {
     Arguments arguments;
+    bool options_end = false;
     for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word.size() < 2 || word[0] != '-') {
+        if (options_end || word.size() < 2 || word[0] != '-') {
             arguments.positional.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            options_end = true;
             continue;
         }
         if (std::find(known.begin(), known.end(), word) == known.end())
             throw UsageError("unknown option " + word);
         if (i + 1 == argc) throw UsageError(word + " needs a value");
-        arguments.options[word] = argv[++i];
+        if (!arguments.options.emplace(word, argv[++i]).second) throw UsageError(word + " given twice");
     }
     return arguments;
+}
+
+// Whether the words after the command ask for help, before any "--".
+bool asks_for_help(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") return false;
+        if (word == "--help" || word == "-h") return true;
+    }
+    return false;
 }
 
 std::uint64_t parse_count(const std::string& option, const std::string& text, std::uint64_t least,
@@ -137,12 +155,16 @@ int run_check(int argc, char** argv) {
     return EXIT_DIFFERS;
 }
 
+// What --help and --version print, on standard output.
+int print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_TROUBLE;
+}
+
 int run(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
-    if (command == "--help" || command == "-h") {
-        std::fwrite(USAGE.data(), 1, USAGE.size(), stdout);
-        return EXIT_DONE;
-    }
+    if (command == "--version") return print("font8 " FONT8_VERSION "\n");
+    if (asks_for_help(argc, argv)) return print(USAGE);
     if (command == "build") return run_build(argc, argv);
     if (command == "sheet") return run_sheet(argc, argv);
     if (command == "show") return run_show(argc, argv);

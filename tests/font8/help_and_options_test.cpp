@@ -1,0 +1,85 @@
+// font8's command line as the tools around it take theirs: help for every
+// command, the version, "--" before names that look like options, and an
+// option given twice refused rather than silently taking the last.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "tool_runner.h"
+
+namespace font8 {
+namespace {
+
+namespace fs = std::filesystem;
+using font2c::testing::file_names;
+using font2c::testing::NameFromWhat;
+using font2c::testing::run_tool;
+using font2c::testing::ScratchDir;
+using font2c::testing::Tool;
+using font2c::testing::ToolRun;
+using font2c::testing::write_file;
+
+const Tool& font8() {
+    static const Tool tool{FONT8_EXE, ""};
+    return tool;
+}
+
+struct HelpCase {
+    const char* what;
+    std::vector<std::string> args;
+};
+
+class HelpTest : public ::testing::TestWithParam<HelpCase> {};
+
+// The usage on standard output, nothing on standard error, exit 0, and no
+// command run: the arguments around --help are not looked at.
+TEST_P(HelpTest, PrintsTheUsageAndDoesNothingElse) {
+    ScratchDir dir;
+    const ToolRun run = run_tool(dir.path(), GetParam().args, font8());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("usage: font8 build INPUT_FONT -o FONT_FILE", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("\n       font8 check FONT_FILE [DIR]\n"), std::string::npos);
+    EXPECT_EQ(run.error_output, "");
+    EXPECT_TRUE(file_names(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, HelpTest,
+    ::testing::Values(HelpCase{"alone", {"--help"}}, HelpCase{"short", {"-h"}},
+                      HelpCase{"after build", {"build", "--help"}},
+                      HelpCase{"among build's options", {"build", "x.bdf", "-o", "x.fnt", "--help"}},
+                      HelpCase{"after sheet", {"sheet", "-h"}}, HelpCase{"after check", {"check", "--help"}}),
+    NameFromWhat());
+
+TEST(Font8Version, IsTheProjectVersion) {
+    ScratchDir dir;
+    const ToolRun run = run_tool(dir.path(), {"--version"}, font8());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "font8 " FONT8_VERSION "\n");
+    EXPECT_EQ(run.error_output, "");
+}
+
+// After "--", a file named like an option is a file.
+TEST(Font8DoubleDash, EndsTheOptions) {
+    ScratchDir dir;
+    write_file(dir / "--help", std::string("\x80") + std::string(7, '\0'));
+    const ToolRun run = run_tool(dir.path(), {"show", "--", "--help"}, font8());
+    EXPECT_EQ(run.status, 0) << run.error_output;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), "0x0000");
+    EXPECT_EQ(run.output.substr(run.output.find('\n') + 1, 9), "\u2580      ");
+}
+
+TEST(Font8OptionGivenTwice, IsRefusedBeforeAnythingIsWritten) {
+    ScratchDir dir;
+    write_file(dir / "font.fnt", std::string(8, '\0'));
+    const ToolRun run = run_tool(dir.path(), {"sheet", "font.fnt", "-o", "a.png", "-o", "b.png"}, font8());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n')), "font8: -o given twice");
+    EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.fnt"});
+}
+
+}  // namespace
+}  // namespace font8
