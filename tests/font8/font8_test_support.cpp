@@ -1,0 +1,88 @@
+#include "font8_test_support.h"
+
+#include <png.h>
+
+namespace font8::testing {
+
+namespace fs = std::filesystem;
+using font2c::testing::run_tool;
+using font2c::testing::Tool;
+using font2c::testing::ToolRun;
+
+const DebianFont MISAKI_GOTHIC{"/usr/share/fonts/truetype/misaki/misaki_gothic.ttf", "fonts-misaki"};
+const DebianFont LAT15_VGA8{"/usr/share/consolefonts/Lat15-VGA8.psf.gz", "console-setup-linux"};
+const DebianFont LAT15_TERMINUS14{"/usr/share/consolefonts/Lat15-Terminus14.psf.gz", "console-setup-linux"};
+
+fs::path fixture(const std::string& name) {
+    return fs::path(FONT8_TEST_DIR) / "fixtures" / name;
+}
+
+fs::path pcf_fixture(const std::string& name) {
+    return fs::path(FONT8_PCF_DIR) / name;
+}
+
+std::optional<std::string> missing(const DebianFont& font) {
+    if (fs::exists(font.path)) return std::nullopt;
+    return font.path.string() + " is missing: install the Debian package " + font.package;
+}
+
+ToolRun font8_in(const fs::path& dir, const std::vector<std::string>& args) {
+    static const Tool font8{FONT8_EXE, ""};
+    return run_tool(dir, args, font8);
+}
+
+ToolRun font2c_in(const fs::path& dir, const std::vector<std::string>& args) {
+    static const Tool font2c{FONT2C_EXE, ""};
+    return run_tool(dir, args, font2c);
+}
+
+std::string summary(const std::string& file, int written, int missing, int cut) {
+    return "font8: " + file + ": " + std::to_string(written) + " characters written, " +
+           std::to_string(missing) + " missing, " + std::to_string(cut) + " cut\n";
+}
+
+std::string glyph_bytes(const Glyph& glyph) {
+    return {glyph.begin(), glyph.end()};
+}
+
+bool pixel(const Glyph& glyph, int x, int y) {
+    return (glyph[static_cast<std::size_t>(y)] >> (7 - x) & 1) != 0;
+}
+
+// The top row on the ascender line 7 pixels above the baseline, each glyph at
+// its own offsets, what falls outside dropped.
+const std::map<char32_t, Glyph> TINY_BDF = {
+    {U'!', {0x18, 0x18, 0x18, 0x18, 0x18, 0x00, 0x18, 0x00}},
+    {U'A', {0x10, 0x28, 0x44, 0x82, 0xFE, 0x82, 0x82, 0x00}},
+    {U'g', {0x00, 0x00, 0x00, 0x3C, 0x42, 0x42, 0x3E, 0x02}},        // its last row hangs below: cut
+    {U'\u00C5', {0x28, 0x10, 0x28, 0x44, 0xFE, 0x82, 0x82, 0x00}},   // its top row sticks out: cut
+    {U'\u2588', {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},   // 9 pixels wide: cut
+    {U'\u3042', {0x20, 0xFC, 0x20, 0x7C, 0xAA, 0xB2, 0x64, 0x00}}};  // JIS row 4, cell 2
+
+std::string tiny_font(char32_t first, char32_t last) {
+    std::string font;
+    for (char32_t code_point = first; code_point <= last; ++code_point) {
+        const auto glyph = TINY_BDF.find(code_point);
+        font += glyph == TINY_BDF.end() ? std::string(8, '\0') : glyph_bytes(glyph->second);
+    }
+    return font;
+}
+
+std::uint8_t Picture::at(int x, int y) const {
+    return gray[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+}
+
+Picture decode_png(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+    image.format = PNG_FORMAT_GRAY;
+    picture.gray.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.gray.data(), 0, nullptr) == 0) return picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    return picture;
+}
+
+}  // namespace font8::testing

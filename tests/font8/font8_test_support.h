@@ -1,0 +1,64 @@
+// What font8's tool tests share: the executables run in scratch folders, the
+// fixtures and the fonts Debian ships, the glyphs of tiny.bdf, and decoded
+// sheets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tool_runner.h"
+
+namespace font8::testing {
+
+using Glyph = std::array<std::uint8_t, 8>;
+
+// The fixtures in the source tree, and the PCF ones made at build time.
+std::filesystem::path fixture(const std::string& name);
+std::filesystem::path pcf_fixture(const std::string& name);
+
+// A file of a Debian package that the tests read.
+struct DebianFont {
+    std::filesystem::path path;
+    const char* package;
+};
+
+extern const DebianFont MISAKI_GOTHIC;
+extern const DebianFont LAT15_VGA8;
+extern const DebianFont LAT15_TERMINUS14;
+
+// Why a test that reads `font` cannot run, naming the package to install;
+// none when the font is there.
+std::optional<std::string> missing(const DebianFont& font);
+
+font2c::testing::ToolRun font8_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
+font2c::testing::ToolRun font2c_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
+
+// The last line of a successful build.
+std::string summary(const std::string& file, int written, int missing, int cut);
+
+std::string glyph_bytes(const Glyph& glyph);
+// Pixel (x, y) of a glyph in the rows layout.
+bool pixel(const Glyph& glyph, int x, int y);
+
+// The glyphs of tiny.bdf in the cell, as the placement rule puts them.
+extern const std::map<char32_t, Glyph> TINY_BDF;
+
+// The font file that the order "unicode:FIRST-LAST" gives of tiny.bdf.
+std::string tiny_font(char32_t first, char32_t last);
+
+// A PNG file in 8-bit gray; 0 x 0 when it cannot be read.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> gray;
+    std::uint8_t at(int x, int y) const;
+};
+
+Picture decode_png(const std::filesystem::path& path);
+
+}  // namespace font8::testing

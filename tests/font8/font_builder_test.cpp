@@ -1,0 +1,217 @@
+// The decisions of the font builder without the executable: the words of
+// --order and --layout, where each pixel of a cell goes, and which glyph
+// each character of an order takes.
+#include "font_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace font8 {
+namespace {
+
+using font2c::testing::NameFromWhat;
+using Bytes = std::array<std::uint8_t, 8>;
+
+std::string described(const std::optional<CharacterOrder>& order) {
+    if (!order) return "none";
+    switch (order->kind) {
+        case CharacterOrder::Kind::jis0208:
+            return "jis0208";
+        case CharacterOrder::Kind::native:
+            return "native";
+        case CharacterOrder::Kind::unicode:
+            break;
+    }
+    std::ostringstream text;
+    text << std::hex << "unicode " << std::uint32_t{order->first} << "-" << std::uint32_t{order->last};
+    return text.str();
+}
+
+struct OrderCase {
+    const char* what;
+    const char* text;
+    const char* order;  // as described() puts it
+};
+
+class ParseOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ParseOrderTest, TakesTheOrderOrRefusesIt) {
+    EXPECT_EQ(described(parse_order(GetParam().text)), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FontBuilder, ParseOrderTest,
+    ::testing::Values(
+        OrderCase{"jis0208", "jis0208", "jis0208"}, OrderCase{"native", "native", "native"},
+        OrderCase{"unicode range in hexadecimal", "unicode:0x21-0x7E", "unicode 21-7e"},
+        OrderCase{"unicode range in decimal", "unicode:65-90", "unicode 41-5a"},
+        OrderCase{"unicode range of mixed bases", "unicode:0X100-512", "unicode 100-200"},
+        OrderCase{"unicode range of one code point", "unicode:0x41-0x41", "unicode 41-41"},
+        OrderCase{"unicode range up to the last code point", "unicode:0-0x10FFFF", "unicode 0-10ffff"},
+        OrderCase{"unicode range beyond the last code point", "unicode:0x10FFFF-0x110000", "none"},
+        OrderCase{"unicode range backwards", "unicode:0x7E-0x20", "none"},
+        OrderCase{"unicode range without its last", "unicode:0x20-", "none"},
+        OrderCase{"unicode range without its first", "unicode:-0x20", "none"},
+        OrderCase{"unicode range without a dash", "unicode:0x20", "none"},
+        OrderCase{"unicode range of three numbers", "unicode:1-2-3", "none"},
+        OrderCase{"unicode range with blanks", "unicode: 1-2", "none"},
+        OrderCase{"unicode range too large for 64 bits", "unicode:0-18446744073709551617", "none"},
+        OrderCase{"unicode without a range", "unicode", "none"}, OrderCase{"capitalized", "Native", "none"},
+        OrderCase{"with a trailing blank", "jis0208 ", "none"}, OrderCase{"empty", "", "none"}),
+    NameFromWhat());
+
+struct LayoutCase {
+    const char* what;
+    const char* text;
+    std::optional<PixelLayout> layout;
+};
+
+class ParseLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ParseLayoutTest, TakesTheLayoutOrRefusesIt) {
+    EXPECT_EQ(parse_layout(GetParam().text), GetParam().layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(FontBuilder, ParseLayoutTest,
+                         ::testing::Values(LayoutCase{"rows", "rows", PixelLayout::rows},
+                                           LayoutCase{"rows_lsb", "rows-lsb", PixelLayout::rows_lsb},
+                                           LayoutCase{"columns", "columns", PixelLayout::columns},
+                                           LayoutCase{"abbreviated", "cols", std::nullopt},
+                                           LayoutCase{"capitalized", "Rows", std::nullopt},
+                                           LayoutCase{"with an underscore", "rows_lsb", std::nullopt},
+                                           LayoutCase{"with a trailing blank", "rows ", std::nullopt},
+                                           LayoutCase{"empty", "", std::nullopt}),
+                         NameFromWhat());
+
+// Glyphs whose pixels say where they went: an L in the top left corner, one
+// pixel next to the top left, one in the bottom right corner.
+constexpr Bytes L_SHAPE = {0x80, 0x80, 0x80, 0xF0, 0, 0, 0, 0};
+constexpr Bytes SECOND_OF_TOP_ROW = {0x40, 0, 0, 0, 0, 0, 0, 0};
+constexpr Bytes BOTTOM_RIGHT = {0, 0, 0, 0, 0, 0, 0, 0x01};
+
+struct LaidOutCase {
+    const char* what;
+    Bytes rows;
+    PixelLayout layout;
+    Bytes bytes;
+};
+
+class LaidOutTest : public ::testing::TestWithParam<LaidOutCase> {};
+
+TEST_P(LaidOutTest, PutsEveryPixelInItsBit) {
+    const LaidOutCase& c = GetParam();
+    EXPECT_EQ(laid_out(Cell{c.rows, false}, c.layout), c.bytes);
+    EXPECT_EQ(laid_out(Cell{c.rows, true}, c.layout), c.bytes) << "a cut cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(FontBuilder, LaidOutTest,
+                         ::testing::Values(LaidOutCase{"rows as drawn", L_SHAPE, PixelLayout::rows, L_SHAPE},
+                                           LaidOutCase{"rows_lsb mirrors each row",
+                                                       L_SHAPE,
+                                                       PixelLayout::rows_lsb,
+                                                       {0x01, 0x01, 0x01, 0x0F, 0, 0, 0, 0}},
+                                           LaidOutCase{"rows_lsb of the second pixel",
+                                                       SECOND_OF_TOP_ROW,
+                                                       PixelLayout::rows_lsb,
+                                                       {0x02, 0, 0, 0, 0, 0, 0, 0}},
+                                           LaidOutCase{"rows_lsb of the bottom right",
+                                                       BOTTOM_RIGHT,
+                                                       PixelLayout::rows_lsb,
+                                                       {0, 0, 0, 0, 0, 0, 0, 0x80}},
+                                           LaidOutCase{"columns top pixel in bit 0",
+                                                       L_SHAPE,
+                                                       PixelLayout::columns,
+                                                       {0x0F, 0x08, 0x08, 0x08, 0, 0, 0, 0}},
+                                           LaidOutCase{"columns of the second pixel",
+                                                       SECOND_OF_TOP_ROW,
+                                                       PixelLayout::columns,
+                                                       {0, 0x01, 0, 0, 0, 0, 0, 0}},
+                                           LaidOutCase{"columns of the bottom right",
+                                                       BOTTOM_RIGHT,
+                                                       PixelLayout::columns,
+                                                       {0, 0, 0, 0, 0, 0, 0, 0x80}}),
+                         NameFromWhat());
+
+// An input font of a few glyphs, by code point and in its own order.
+class FewGlyphs final : public InputFont {
+public:
+    std::map<char32_t, Cell> by_code_point;
+    std::vector<std::optional<Cell>> in_order;
+
+    std::optional<Cell> unicode_glyph(char32_t code_point) override {
+        const auto found = by_code_point.find(code_point);
+        return found == by_code_point.end() ? std::nullopt : std::optional<Cell>(found->second);
+    }
+    std::uint32_t native_count() override { return static_cast<std::uint32_t>(in_order.size()); }
+    std::optional<Cell> native_glyph(std::uint32_t place) override { return in_order.at(place); }
+};
+
+constexpr Cell WHOLE{L_SHAPE, false};
+constexpr Cell CUT{SECOND_OF_TOP_ROW, true};
+
+std::string bytes_of(std::initializer_list<Bytes> glyphs) {
+    std::string bytes;
+    for (const Bytes& glyph : glyphs) bytes.append(glyph.begin(), glyph.end());
+    return bytes;
+}
+
+constexpr Bytes NONE{};
+
+TEST(FontBuilder, UnicodeOrderTakesEachCodePointOfTheRangeAndCountsMissingAndCut) {
+    FewGlyphs font;
+    font.by_code_point = {{0x40, WHOLE}, {0x41, WHOLE}, {0x43, CUT}, {0x45, WHOLE}};
+    const BuiltFont built = build_font(font, *parse_order("unicode:0x41-0x44"), PixelLayout::rows);
+    EXPECT_EQ(built.bytes, bytes_of({L_SHAPE, NONE, SECOND_OF_TOP_ROW, NONE}));
+    EXPECT_EQ(built.characters, 4U);
+    EXPECT_EQ(built.missing, 2U);
+    EXPECT_EQ(built.cut, 1U);
+}
+
+TEST(FontBuilder, NativeOrderTakesEveryPlaceOfTheFont) {
+    FewGlyphs font;
+    font.in_order = {CUT, std::nullopt, WHOLE};
+    const BuiltFont built = build_font(font, CharacterOrder{CharacterOrder::Kind::native}, PixelLayout::rows);
+    EXPECT_EQ(built.bytes, bytes_of({SECOND_OF_TOP_ROW, NONE, L_SHAPE}));
+    EXPECT_EQ(built.characters, 3U);
+    EXPECT_EQ(built.missing, 1U);
+    EXPECT_EQ(built.cut, 1U);
+}
+
+TEST(FontBuilder, LayoutAppliesToEveryCharacter) {
+    FewGlyphs font;
+    font.in_order = {WHOLE, CUT};
+    const BuiltFont built =
+        build_font(font, CharacterOrder{CharacterOrder::Kind::native}, PixelLayout::columns);
+    EXPECT_EQ(built.bytes, bytes_of({{0x0F, 0x08, 0x08, 0x08, 0, 0, 0, 0}, {0, 0x01, 0, 0, 0, 0, 0, 0}}));
+}
+
+// 94 rows of 94 cells, row by row; row 1 cell 1 is the ideographic space,
+// row 3 cell 33 the fullwidth A, row 4 cell 2 hiragana a.
+TEST(FontBuilder, JisOrderPutsEachCharacterInItsRowAndCell) {
+    FewGlyphs font;
+    font.by_code_point = {{U'\u3000', WHOLE}, {U'\uFF21', CUT}, {U'\u3042', WHOLE}, {U'A', WHOLE}};
+    const BuiltFont built = build_font(font, *parse_order("jis0208"), PixelLayout::rows);
+    std::string expected(std::size_t{8836} * 8, '\0');
+    const auto place = [&](int row, int cell, const Bytes& glyph) {
+        expected.replace(static_cast<std::size_t>((row - 1) * 94 + (cell - 1)) * 8, 8, bytes_of({glyph}));
+    };
+    place(1, 1, L_SHAPE);
+    place(3, 33, SECOND_OF_TOP_ROW);
+    place(4, 2, L_SHAPE);
+    EXPECT_EQ(built.bytes, expected);
+    EXPECT_EQ(built.characters, 8836U);
+    EXPECT_EQ(built.missing, 8836U - 3);
+    EXPECT_EQ(built.cut, 1U);
+}
+
+}  // namespace
+}  // namespace font8

@@ -1,0 +1,94 @@
+// font8 sheet: the PNG it draws of font files and of font source files,
+// decoded back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "font8_test_support.h"
+#include "test_support.h"
+
+namespace font8::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using font2c::testing::font_bytes;
+using font2c::testing::read_file;
+using font2c::testing::ScratchDir;
+using font2c::testing::ToolRun;
+using font2c::testing::write_file;
+
+// Whether the 8 x 8 units at unit (x, y) show `glyph`: black ink where its
+// bits are set, white paper elsewhere, every unit `scale` pixels square.
+::testing::AssertionResult shows(const Picture& picture, int scale, int x, int y, const Glyph& glyph) {
+    for (int py = 0; py < 8 * scale; ++py) {
+        for (int px = 0; px < 8 * scale; ++px) {
+            const std::uint8_t expected = pixel(glyph, px / scale, py / scale) ? 0 : 255;
+            if (picture.at(x * scale + px, y * scale + py) != expected) {
+                return ::testing::AssertionFailure()
+                       << "pixel " << px << "," << py << " of the cell at unit " << x << "," << y;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Glyph hexdigit(int digit) {
+    const std::string sample = read_file(fs::path(FONT8_TEST_DIR) / "../../examples/hexdigits.fnt");
+    Glyph glyph{};
+    std::copy_n(sample.begin() + std::ptrdiff_t{"0123456789ABCDEF"[digit]} * 8, 8, glyph.begin());
+    return glyph;
+}
+
+// Every cell of the sheet holds its character's pixels, and every row its
+// label: the code of its first character in four hexadecimal digits.
+void expect_sheet_of(const Picture& picture, const std::string& font, int scale, int columns) {
+    const int characters = static_cast<int>(font.size() / 8);
+    const int rows = (characters + columns - 1) / columns;
+    ASSERT_EQ(picture.width, (4 * 8 + 1 + 9 * columns) * scale);
+    ASSERT_EQ(picture.height, (1 + 9 * rows) * scale);
+    for (int i = 0; i < characters; ++i) {
+        Glyph glyph{};
+        std::copy_n(font.begin() + std::ptrdiff_t{i} * 8, 8, glyph.begin());
+        EXPECT_TRUE(shows(picture, scale, 33 + 9 * (i % columns), 1 + 9 * (i / columns), glyph))
+            << "character " << i;
+    }
+    for (int row = 0; row < rows; ++row) {
+        const int code = row * columns;
+        for (int digit = 0; digit < 4; ++digit) {
+            EXPECT_TRUE(
+                shows(picture, scale, 8 * digit, 1 + 9 * row, hexdigit(code >> (4 * (3 - digit)) & 15)))
+                << "label of row " << row;
+        }
+    }
+}
+
+TEST(Font8Sheet, HasThePixelsOfTheFontFileAtTheScaleAndColumnsAskedFor) {
+    ScratchDir dir;
+    const std::string font = font_bytes(std::size_t{300} * 8, 7);
+    write_file(dir / "font.fnt", font);
+    const ToolRun run =
+        font8_in(dir.path(), {"sheet", "font.fnt", "-o", "sheet.png", "--scale", "3", "--columns", "20"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.error_output, "");
+    expect_sheet_of(decode_png(dir / "sheet.png"), font, 3, 20);
+}
+
+// By default at scale 4 in 32 columns: five files, read back to the end of data.
+TEST(Font8Sheet, OfFontSourceFilesIsThatOfTheirFontFile) {
+    ScratchDir dir;
+    const std::string font = font_bytes(4 * 16384 + 8 * 100 + 5, 8);
+    write_file(dir / "font.fnt", font);
+    ASSERT_EQ(font2c_in(dir.path(), {"font.fnt"}).status, 0);
+    ASSERT_EQ(font8_in(dir.path(), {"sheet", "font01.c", "font02.c", "font03.c", "font04.c", "font05.c", "-o",
+                                    "files.png"})
+                  .status,
+              0);
+    std::string padded = font;
+    padded.append(3, '\0');  // the partial last character, as the sheet draws it
+    expect_sheet_of(decode_png(dir / "files.png"), padded, 4, 32);
+}
+
+}  // namespace
+}  // namespace font8::testing
