@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "font8_test_support.h"
-#include "test_support.h"
 
 namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using font2c::testing::file_names;
-using font2c::testing::NameFromWhat;
-using font2c::testing::read_file;
-using font2c::testing::ScratchDir;
-using font2c::testing::ToolRun;
 
 // The same glyphs in the columns layout, derived pixel by pixel.
 std::string in_columns(const std::string& rows_font) {

@@ -7,18 +7,11 @@
 #include <string>
 
 #include "font8_test_support.h"
-#include "test_support.h"
 
 namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using font2c::testing::font_bytes;
-using font2c::testing::NameFromWhat;
-using font2c::testing::read_file;
-using font2c::testing::ScratchDir;
-using font2c::testing::ToolRun;
-using font2c::testing::write_file;
 
 struct CheckCase {
     const char* what;

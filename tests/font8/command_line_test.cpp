@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "font8_test_support.h"
-#include "test_support.h"
 
 namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using font2c::testing::file_names;
-using font2c::testing::font_bytes;
-using font2c::testing::NameFromWhat;
-using font2c::testing::read_file;
-using font2c::testing::ScratchDir;
-using font2c::testing::ToolRun;
-using font2c::testing::write_file;
 
 const fs::path GOLDEN_FONT_SOURCE = fs::path(FONT8_TEST_DIR) / "../font2c/golden/font01_16_bytes.c";
 

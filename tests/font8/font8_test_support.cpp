@@ -7,7 +7,6 @@ namespace font8::testing {
 namespace fs = std::filesystem;
 using font2c::testing::run_tool;
 using font2c::testing::Tool;
-using font2c::testing::ToolRun;
 
 const DebianFont MISAKI_GOTHIC{"/usr/share/fonts/truetype/misaki/misaki_gothic.ttf", "fonts-misaki"};
 const DebianFont LAT15_VGA8{"/usr/share/consolefonts/Lat15-VGA8.psf.gz", "console-setup-linux"};

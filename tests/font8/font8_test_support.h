@@ -11,9 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "tool_runner.h"
 
 namespace font8::testing {
+
+// font2c's test support, which every tool test uses.
+using font2c::testing::file_names;
+using font2c::testing::font_bytes;
+using font2c::testing::NameFromWhat;
+using font2c::testing::read_file;
+using font2c::testing::ScratchDir;
+using font2c::testing::ToolRun;
+using font2c::testing::write_file;
 
 using Glyph = std::array<std::uint8_t, 8>;
 
@@ -35,8 +45,8 @@ extern const DebianFont LAT15_TERMINUS14;
 // none when the font is there.
 std::optional<std::string> missing(const DebianFont& font);
 
-font2c::testing::ToolRun font8_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
-font2c::testing::ToolRun font2c_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
+ToolRun font8_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
+ToolRun font2c_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
 // The last line of a successful build.
 std::string summary(const std::string& file, int written, int missing, int cut);

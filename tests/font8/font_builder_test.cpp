@@ -93,10 +93,17 @@ INSTANTIATE_TEST_SUITE_P(FontBuilder, ParseLayoutTest,
                          NameFromWhat());
 
 // Glyphs whose pixels say where they went: an L in the top left corner, one
-// pixel next to the top left, one in the bottom right corner.
+// pixel next to the top left, one in the bottom right corner; and the same
+// mirrored (rows-lsb) and turned into columns, the top pixel in bit 0.
 constexpr Bytes L_SHAPE = {0x80, 0x80, 0x80, 0xF0, 0, 0, 0, 0};
+constexpr Bytes L_SHAPE_MIRRORED = {0x01, 0x01, 0x01, 0x0F, 0, 0, 0, 0};
+constexpr Bytes L_SHAPE_IN_COLUMNS = {0x0F, 0x08, 0x08, 0x08, 0, 0, 0, 0};
 constexpr Bytes SECOND_OF_TOP_ROW = {0x40, 0, 0, 0, 0, 0, 0, 0};
+constexpr Bytes SECOND_OF_TOP_ROW_MIRRORED = {0x02, 0, 0, 0, 0, 0, 0, 0};
+constexpr Bytes SECOND_OF_TOP_ROW_IN_COLUMNS = {0, 0x01, 0, 0, 0, 0, 0, 0};
 constexpr Bytes BOTTOM_RIGHT = {0, 0, 0, 0, 0, 0, 0, 0x01};
+constexpr Bytes BOTTOM_RIGHT_MIRRORED = {0, 0, 0, 0, 0, 0, 0, 0x80};
+constexpr Bytes BOTTOM_RIGHT_IN_COLUMNS = {0, 0, 0, 0, 0, 0, 0, 0x80};
 
 struct LaidOutCase {
     const char* what;
@@ -115,30 +122,18 @@ TEST_P(LaidOutTest, PutsEveryPixelInItsBit) {
 
 INSTANTIATE_TEST_SUITE_P(FontBuilder, LaidOutTest,
                          ::testing::Values(LaidOutCase{"rows as drawn", L_SHAPE, PixelLayout::rows, L_SHAPE},
-                                           LaidOutCase{"rows_lsb mirrors each row",
-                                                       L_SHAPE,
-                                                       PixelLayout::rows_lsb,
-                                                       {0x01, 0x01, 0x01, 0x0F, 0, 0, 0, 0}},
-                                           LaidOutCase{"rows_lsb of the second pixel",
-                                                       SECOND_OF_TOP_ROW,
-                                                       PixelLayout::rows_lsb,
-                                                       {0x02, 0, 0, 0, 0, 0, 0, 0}},
-                                           LaidOutCase{"rows_lsb of the bottom right",
-                                                       BOTTOM_RIGHT,
-                                                       PixelLayout::rows_lsb,
-                                                       {0, 0, 0, 0, 0, 0, 0, 0x80}},
-                                           LaidOutCase{"columns top pixel in bit 0",
-                                                       L_SHAPE,
-                                                       PixelLayout::columns,
-                                                       {0x0F, 0x08, 0x08, 0x08, 0, 0, 0, 0}},
-                                           LaidOutCase{"columns of the second pixel",
-                                                       SECOND_OF_TOP_ROW,
-                                                       PixelLayout::columns,
-                                                       {0, 0x01, 0, 0, 0, 0, 0, 0}},
-                                           LaidOutCase{"columns of the bottom right",
-                                                       BOTTOM_RIGHT,
-                                                       PixelLayout::columns,
-                                                       {0, 0, 0, 0, 0, 0, 0, 0x80}}),
+                                           LaidOutCase{"rows_lsb mirrors each row", L_SHAPE,
+                                                       PixelLayout::rows_lsb, L_SHAPE_MIRRORED},
+                                           LaidOutCase{"rows_lsb of the second pixel", SECOND_OF_TOP_ROW,
+                                                       PixelLayout::rows_lsb, SECOND_OF_TOP_ROW_MIRRORED},
+                                           LaidOutCase{"rows_lsb of the bottom right", BOTTOM_RIGHT,
+                                                       PixelLayout::rows_lsb, BOTTOM_RIGHT_MIRRORED},
+                                           LaidOutCase{"columns of an L", L_SHAPE, PixelLayout::columns,
+                                                       L_SHAPE_IN_COLUMNS},
+                                           LaidOutCase{"columns of the second pixel", SECOND_OF_TOP_ROW,
+                                                       PixelLayout::columns, SECOND_OF_TOP_ROW_IN_COLUMNS},
+                                           LaidOutCase{"columns of the bottom right", BOTTOM_RIGHT,
+                                                       PixelLayout::columns, BOTTOM_RIGHT_IN_COLUMNS}),
                          NameFromWhat());
 
 // An input font of a few glyphs, by code point and in its own order.
@@ -191,7 +186,7 @@ TEST(FontBuilder, LayoutAppliesToEveryCharacter) {
     font.in_order = {WHOLE, CUT};
     const BuiltFont built =
         build_font(font, CharacterOrder{CharacterOrder::Kind::native}, PixelLayout::columns);
-    EXPECT_EQ(built.bytes, bytes_of({{0x0F, 0x08, 0x08, 0x08, 0, 0, 0, 0}, {0, 0x01, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(built.bytes, bytes_of({L_SHAPE_IN_COLUMNS, SECOND_OF_TOP_ROW_IN_COLUMNS}));
 }
 
 // 94 rows of 94 cells, row by row; row 1 cell 1 is the ideographic space,

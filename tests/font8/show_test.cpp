@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "font8_test_support.h"
-#include "test_support.h"
 
 namespace font8::testing {
 namespace {
-
-using font2c::testing::ScratchDir;
-using font2c::testing::ToolRun;
-using font2c::testing::write_file;
 
 // The pixels that the block characters of `show` stand for, two rows a line.
 std::vector<Glyph> glyphs_shown(const std::string& text, std::size_t count) {
