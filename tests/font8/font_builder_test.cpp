@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -152,6 +153,7 @@ public:
 
 constexpr Cell WHOLE{L_SHAPE, false};
 constexpr Cell CUT{SECOND_OF_TOP_ROW, true};
+constexpr Bytes NONE{};  // what a missing character gives
 
 std::string bytes_of(std::initializer_list<Bytes> glyphs) {
     std::string bytes;
@@ -159,12 +161,11 @@ std::string bytes_of(std::initializer_list<Bytes> glyphs) {
     return bytes;
 }
 
-constexpr Bytes NONE{};
-
 TEST(FontBuilder, UnicodeOrderTakesEachCodePointOfTheRangeAndCountsMissingAndCut) {
     FewGlyphs font;
     font.by_code_point = {{0x40, WHOLE}, {0x41, WHOLE}, {0x43, CUT}, {0x45, WHOLE}};
-    const BuiltFont built = build_font(font, *parse_order("unicode:0x41-0x44"), PixelLayout::rows);
+    const BuiltFont built =
+        build_font(font, CharacterOrder{CharacterOrder::Kind::unicode, 0x41, 0x44}, PixelLayout::rows);
     EXPECT_EQ(built.bytes, bytes_of({L_SHAPE, NONE, SECOND_OF_TOP_ROW, NONE}));
     EXPECT_EQ(built.characters, 4U);
     EXPECT_EQ(built.missing, 2U);
@@ -194,7 +195,8 @@ TEST(FontBuilder, LayoutAppliesToEveryCharacter) {
 TEST(FontBuilder, JisOrderPutsEachCharacterInItsRowAndCell) {
     FewGlyphs font;
     font.by_code_point = {{U'\u3000', WHOLE}, {U'\uFF21', CUT}, {U'\u3042', WHOLE}, {U'A', WHOLE}};
-    const BuiltFont built = build_font(font, *parse_order("jis0208"), PixelLayout::rows);
+    const BuiltFont built =
+        build_font(font, CharacterOrder{CharacterOrder::Kind::jis0208}, PixelLayout::rows);
     std::string expected(std::size_t{8836} * 8, '\0');
     const auto place = [&](int row, int cell, const Bytes& glyph) {
         expected.replace(static_cast<std::size_t>((row - 1) * 94 + (cell - 1)) * 8, 8, bytes_of({glyph}));
