@@ -3,29 +3,13 @@
 // option given twice refused rather than silently taking the last.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "test_support.h"
-#include "tool_runner.h"
+#include "font8_test_support.h"
 
-namespace font8 {
+namespace font8::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using font2c::testing::file_names;
-using font2c::testing::NameFromWhat;
-using font2c::testing::run_tool;
-using font2c::testing::ScratchDir;
-using font2c::testing::Tool;
-using font2c::testing::ToolRun;
-using font2c::testing::write_file;
-
-const Tool& font8() {
-    static const Tool tool{FONT8_EXE, ""};
-    return tool;
-}
 
 struct HelpCase {
     const char* what;
@@ -38,7 +22,7 @@ class HelpTest : public ::testing::TestWithParam<HelpCase> {};
 // command run: the arguments around --help are not looked at.
 TEST_P(HelpTest, PrintsTheUsageAndDoesNothingElse) {
     ScratchDir dir;
-    const ToolRun run = run_tool(dir.path(), GetParam().args, font8());
+    const ToolRun run = font8_in(dir.path(), GetParam().args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("usage: font8 build INPUT_FONT -o FONT_FILE", 0), 0u) << run.output;
     EXPECT_NE(run.output.find("\n       font8 check FONT_FILE [DIR]\n"), std::string::npos);
@@ -56,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Font8Version, IsTheProjectVersion) {
     ScratchDir dir;
-    const ToolRun run = run_tool(dir.path(), {"--version"}, font8());
+    const ToolRun run = font8_in(dir.path(), {"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "font8 " FONT8_VERSION "\n");
     EXPECT_EQ(run.error_output, "");
@@ -66,7 +50,7 @@ TEST(Font8Version, IsTheProjectVersion) {
 TEST(Font8DoubleDash, EndsTheOptions) {
     ScratchDir dir;
     write_file(dir / "--help", std::string("\x80") + std::string(7, '\0'));
-    const ToolRun run = run_tool(dir.path(), {"show", "--", "--help"}, font8());
+    const ToolRun run = font8_in(dir.path(), {"show", "--", "--help"});
     EXPECT_EQ(run.status, 0) << run.error_output;
     EXPECT_EQ(run.output.substr(0, run.output.find('\n')), "0x0000");
     EXPECT_EQ(run.output.substr(run.output.find('\n') + 1, 9), "\u2580      ");
@@ -75,11 +59,11 @@ TEST(Font8DoubleDash, EndsTheOptions) {
 TEST(Font8OptionGivenTwice, IsRefusedBeforeAnythingIsWritten) {
     ScratchDir dir;
     write_file(dir / "font.fnt", std::string(8, '\0'));
-    const ToolRun run = run_tool(dir.path(), {"sheet", "font.fnt", "-o", "a.png", "-o", "b.png"}, font8());
+    const ToolRun run = font8_in(dir.path(), {"sheet", "font.fnt", "-o", "a.png", "-o", "b.png"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n')), "font8: -o given twice");
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.fnt"});
 }
 
 }  // namespace
-}  // namespace font8
+}  // namespace font8::testing
