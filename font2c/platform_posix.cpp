@@ -45,6 +45,8 @@ namespace {
 
 class PosixPlatform final : public Platform {
 public:
+    explicit PosixPlatform(posix::OutputCalls calls) : calls_(calls) {}
+
     FileHandle open_font_file(const char* path) override {
         return opened(retry_on_interrupt([&] { return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
     }
@@ -99,14 +101,14 @@ public:
     }
 
     bool write_output_file(FileHandle file, const char* data, std::size_t size) override {
-        if (posix::write_all(descriptor(file), data, size, ::write)) return true;
+        if (posix::write_all(descriptor(file), data, size, calls_.write)) return true;
         record_error();
         return false;
     }
 
     bool close_output_file(FileHandle file) override {
         // The descriptor is gone even when close reports EINTR; that is no loss of data.
-        if (::close(descriptor(file)) != 0 && errno != EINTR) {
+        if (calls_.close(descriptor(file)) != 0 && errno != EINTR) {
             record_error();
             return false;
         }
@@ -142,13 +144,18 @@ private:
         return fd;
     }
 
+    posix::OutputCalls calls_;
     int error_ = 0;
 };
 
 }  // namespace
 
+std::unique_ptr<Platform> posix::make_platform(OutputCalls calls) {
+    return std::make_unique<PosixPlatform>(calls);
+}
+
 Platform& native_platform() {
-    static PosixPlatform platform;
+    static PosixPlatform platform({::write, ::close});
     return platform;
 }
 

@@ -1,11 +1,15 @@
 // The parts of the POSIX platform layer that tests drive directly: how two
-// files are told apart, and how a whole buffer is written.
+// files are told apart, how a whole buffer is written, and the platform on
+// stand-ins for the calls that put font source files on disk.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
+
+#include "platform.h"
 
 namespace font2c::posix {
 
@@ -19,5 +23,19 @@ using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
 // Writes all `size` bytes, resuming after a short write or an interrupted
 // call. False, with errno set, when a write fails.
 bool write_all(int fd, const char* data, std::size_t size, WriteCall write);
+
+// The close(2) call, or a stand-in that fails.
+using CloseCall = int (*)(int fd);
+
+// The calls that write and close font source files: a close can be the
+// first to report that the data did not reach the disk.
+struct OutputCalls {
+    WriteCall write;
+    CloseCall close;
+};
+
+// The POSIX platform writing font source files through `calls`;
+// native_platform() is the one on write(2) and close(2).
+std::unique_ptr<Platform> make_platform(OutputCalls calls);
 
 }  // namespace font2c::posix

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -33,10 +32,7 @@ windows::FileIdentities file_identities(HANDLE handle) {
     windows::FileIdentities identities;
     FILE_ID_INFO id_info{};
     if (GetFileInformationByHandleEx(handle, FileIdInfo, &id_info, sizeof id_info) != 0) {
-        windows::FileIdentity identity;
-        identity.volume = id_info.VolumeSerialNumber;
-        std::memcpy(identity.id.data(), id_info.FileId.Identifier, identity.id.size());
-        identities.file_id = identity;
+        identities.file_id = windows::identity_from_file_id(id_info.VolumeSerialNumber, id_info.FileId.Identifier);
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(handle, &info) != 0) {

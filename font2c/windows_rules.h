@@ -4,10 +4,12 @@
 // <windows.h>.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace font2c::windows {
@@ -49,6 +51,15 @@ struct FileIdentities {
     std::optional<FileIdentity> file_index;
 };
 
+// The identity from FileIdInfo: the ID is unique on its volume only.
+inline FileIdentity identity_from_file_id(std::uint64_t volume, std::span<const std::uint8_t, 16> id) {
+    FileIdentity identity;
+    identity.volume = volume;
+    std::copy(id.begin(), id.end(), identity.id.begin());
+    return identity;
+}
+
+// The identity from the older file index, unique on its volume only.
 inline FileIdentity identity_from_file_index(std::uint32_t volume, std::uint32_t index_high,
                                              std::uint32_t index_low) {
     FileIdentity identity;

@@ -179,6 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "write: close failed\n",
                     {{"font01.c", 94506}}},
+        // The font file's failure decides the status, not the output's after it.
+        FailureCase{"conversion pass read fails, then closing the font source file fails",
+                    [](FakePlatform& p) {
+                        p.font = font_bytes(32);
+                        p.failing_read = {2, 12};
+                        p.unclosable = {"font01.c"};
+                    },
+                    DEFAULT_ARGS,
+                    -1,
+                    "read: read failed\nwrite: close failed\n",
+                    {{"font01.c", ANY_SIZE}}},
         FailureCase{"conversion pass read fails at the start",
                     [](FakePlatform& p) {
                         p.font = font_bytes(32);

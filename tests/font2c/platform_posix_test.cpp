@@ -1,13 +1,20 @@
-// The POSIX layer's own rules: which stat results are one file, and writing a
-// whole buffer through writes that take less than asked or are interrupted.
+// The POSIX layer's own rules: which stat results are one file, writing a
+// whole buffer through writes that take less than asked or are interrupted,
+// a close that fails, and the second open of a named pipe.
 #include "platform_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "converter.h"
 #include "test_support.h"
 
 namespace font2c::testing {
@@ -100,6 +107,81 @@ INSTANTIATE_TEST_SUITE_P(Posix, WriteAllTest,
                                            WriteCase{"disk full after short writes", 5000, 1000, 3500,
                                                      false}),
                          NameFromWhat());
+
+// Runs in `dir` for as long as it lives: the font source files go to the
+// current folder.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Stand-ins for close(2): each releases the descriptor, as close does
+// whatever it reports, then reports an error.
+int close_then_report_io_error(int fd) {
+    ::close(fd);
+    errno = EIO;
+    return -1;
+}
+int close_then_report_interrupt(int fd) {
+    ::close(fd);
+    errno = EINTR;
+    return -1;
+}
+
+struct CloseCase {
+    const char* what;
+    posix::CloseCall close;
+    std::int32_t status;
+    std::vector<std::string> reports;  // as the tool writes them: "LABEL: REASON"
+};
+
+std::vector<std::string> report_lines(const ConversionResult& result) {
+    std::vector<std::string> lines;
+    for (const ConversionReport& report : result.reports) lines.push_back(report.label + ": " + report.reason);
+    return lines;
+}
+
+class CloseTest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseTest, FailureToCloseAFontSourceFileIsAWriteFailure) {
+    const CloseCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir / "font.fnt", font_bytes(16));
+    const InFolder in_scratch(dir.path());
+    const auto platform = posix::make_platform({::write, c.close});
+    const ConversionResult result = convert("font.fnt", *platform);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(report_lines(result), c.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, CloseTest,
+    ::testing::Values(CloseCase{"close fails", close_then_report_io_error, 1, {"write: Input/output error"}},
+                      CloseCase{"close interrupted", close_then_report_interrupt, 0, {}}),
+    NameFromWhat());
+
+// The conversion pass opens a named pipe without waiting for a writer; its
+// reads must then wait for data like those of any pipe, not fail at once.
+TEST(Posix, NamedPipeOpenedAgainReadsBlocking) {
+    ScratchDir dir;
+    const std::filesystem::path fifo = dir / "font.pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Platform& platform = native_platform();
+    const FileHandle file = platform.reopen_font_file(fifo.c_str());
+    ASSERT_NE(file, NO_FILE) << platform.last_error_text();
+    const int flags = ::fcntl(static_cast<int>(file), F_GETFL);
+    platform.close_font_file(file);
+    ASSERT_GE(flags, 0);
+    EXPECT_EQ(flags & O_NONBLOCK, 0) << "reads would fail with EAGAIN while a writer is slow";
+}
 
 }  // namespace
 }  // namespace font2c::testing

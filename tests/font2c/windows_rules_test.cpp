@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -54,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     ATTRIBUTE_HIDDEN}),
     font2c::testing::NameFromWhat());
 
+// The identity of a file whose 128-bit ID has these halves.
 FileIdentity file_id(std::uint64_t volume, std::uint64_t low, std::uint64_t high) {
-    FileIdentity identity;
-    identity.volume = volume;
-    std::memcpy(identity.id.data(), &low, 8);
-    std::memcpy(identity.id.data() + 8, &high, 8);
-    return identity;
+    std::array<std::uint8_t, 16> id{};
+    std::memcpy(id.data(), &low, 8);
+    std::memcpy(id.data() + 8, &high, 8);
+    return identity_from_file_id(volume, id);
 }
 
 constexpr std::uint32_t VOLUME = 0x1234ABCD;
