@@ -142,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"font 100", 99 * 16384 + 16, with(full_files(1, 99), "font100.c", 492)}),
     NameFromWhat());
 
-class CompilerOracleTest : public ::testing::TestWithParam<long> {};
+class CompilerOracleTest : public ::testing::TestWithParam<FontFileSize> {};
 
 TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
     ScratchDir dir;
-    const std::string font = font_bytes(static_cast<std::size_t>(GetParam()), 5);
+    const std::string font = font_bytes(GetParam().bytes, 5);
     write_file(dir / "font.fnt", font);
     ASSERT_EQ(run_tool(dir.path(), {"font.fnt"}).status, 0);
     const auto expected = expected_arrays(font, true);
@@ -154,9 +154,15 @@ TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
         arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())), expected));
 }
 
-// Whole and partial characters, code comments on the last line, file boundaries.
-INSTANTIATE_TEST_SUITE_P(Tool, CompilerOracleTest,
-                         ::testing::Values(8L, 13L, 2052L, 2056L, 16384L, 16390L, 32768L + 3));
+INSTANTIATE_TEST_SUITE_P(
+    Tool, CompilerOracleTest,
+    ::testing::Values(FontFileSize{"one character", 8}, FontFileSize{"partial second character", 13},
+                      FontFileSize{"partial character 0x100", 2052},
+                      FontFileSize{"character 0x100 last", 2056},
+                      FontFileSize{"one full file", 16384},
+                      FontFileSize{"partial character after a full file", 16390},
+                      FontFileSize{"partial character after two full files", 32768 + 3}),
+    NameFromWhat());
 
 struct FailureCase {
     const char* what;

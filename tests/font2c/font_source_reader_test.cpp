@@ -17,6 +17,7 @@ namespace {
 using font2c::testing::FakePlatform;
 using font2c::testing::font_bytes;
 using font2c::testing::font_source_names;
+using font2c::testing::FontFileSize;
 using font2c::testing::NameFromWhat;
 
 // The font source files that font2c makes of `platform.font`.
@@ -43,10 +44,10 @@ std::string without_cr(std::string text) {
 
 // Every byte back, in order, with the trailer in the last file only; as CR LF
 // and as LF text (a checkout that converted the line ends).
-class ReadsBackTest : public ::testing::TestWithParam<std::size_t> {};
+class ReadsBackTest : public ::testing::TestWithParam<FontFileSize> {};
 
 TEST_P(ReadsBackTest, EveryByteInOrder) {
-    const std::size_t size = GetParam();
+    const std::size_t size = GetParam().bytes;
     const std::string font = font_bytes(size, 3);
     const std::vector<std::string> texts = converted(size);
     for (const bool crlf : {true, false}) {
@@ -73,9 +74,16 @@ TEST_P(ReadsBackTest, EveryByteInOrder) {
     }
 }
 
-// Partial characters, code comments on the last line, full and five-digit files.
-INSTANTIATE_TEST_SUITE_P(Reader, ReadsBackTest,
-                         ::testing::Values(1, 8, 13, 16, 2056, 16384, 16392, 32768 + 3, 32 * 16384 + 2056));
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ReadsBackTest,
+    ::testing::Values(FontFileSize{"one byte", 1}, FontFileSize{"one character", 8},
+                      FontFileSize{"partial second character", 13}, FontFileSize{"two characters", 16},
+                      FontFileSize{"character 0x100 last", 2056},
+                      FontFileSize{"one full file", 16384},
+                      FontFileSize{"one character after a full file", 16392},
+                      FontFileSize{"partial character after two full files", 32768 + 3},
+                      FontFileSize{"five-digit codes in font 33", 32 * 16384 + 2056}),
+    NameFromWhat());
 
 TEST(Reader, FileOfACutShortConversionHasNoTrailer) {
     FakePlatform platform;

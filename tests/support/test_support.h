@@ -50,6 +50,12 @@ std::vector<std::string> expected_arrays(const std::string& font, bool complete)
                                                     const std::vector<std::string>& names,
                                                     const std::vector<std::string>& expected);
 
+// A size of font file that a parameterized test runs with, and what it shows.
+struct FontFileSize {
+    const char* what;
+    std::size_t bytes;
+};
+
 // Names parameterized tests after the `what` of their case.
 struct NameFromWhat {
     template <typename Case>
