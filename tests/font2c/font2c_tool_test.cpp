@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -179,6 +181,7 @@ TEST_P(FailureTest, ReportsAndLeavesTheseFiles) {
     const FailureCase& c = GetParam();
     ScratchDir dir;
     c.set_up(dir.path());
+    if (IsSkipped()) return;
     const ToolRun run = run_tool(dir.path(), c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.error_output, c.error_output.expected());
@@ -190,6 +193,15 @@ void nothing(const fs::path& /*dir*/) {}
 
 void font_file(const fs::path& dir, const std::string& name, std::size_t size) {
     write_file(dir / name, font_bytes(size));
+}
+
+// font01.c a device node like /dev/full, which takes no data, made in the
+// scratch folder.
+void font01_on_a_full_disk(const fs::path& dir) {
+    font_file(dir, "font.fnt", 16);
+    if (::mknod((dir / "font01.c").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "not run: making a device node needs root (" << std::strerror(errno) << ")";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,10 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"fopen: Is a directory\n", "fopen: Access denied.\n"},
                                   {{"font01.c", 94506}}},
                       FailureCase{"disk full",
-                                  [](const fs::path& d) {
-                                      font_file(d, "font.fnt", 16);
-                                      fs::create_symlink("/dev/full", d / "font01.c");
-                                  },
+                                  font01_on_a_full_disk,
                                   {"font.fnt"},
                                   1,
                                   {"write: No space left on device\n", "write: Disk full.\n"},
@@ -403,8 +412,9 @@ TEST(Tool, FontSourceFileOfUnknownIdentityIsRefusedBeforeAnyWrite) {
     EXPECT_EQ(read_file(dir / "font.fnt"), font);
 }
 
-// 2^31 bytes do not fit the run's signed 32-bit counts. The file is sparse,
-// so it takes no disk space.
+// 2^31 bytes do not fit the run's signed 32-bit counts: the platform's own
+// text for it, through the real executable. The file is sparse, so it takes
+// no disk space, but the size pass reads all of it: the test is labelled slow.
 TEST(Tool, FontFileOfTwoGibibytesIsRefused) {
     ScratchDir dir;
     { std::ofstream(dir / "huge.fnt").close(); }

@@ -1,5 +1,6 @@
 // A stand-in platform: the font file and the font source files live in
-// memory, and any read, creation or write can be made to fail.
+// memory, and any open, read, identity check, creation, write or close can
+// be made to fail.
 #pragma once
 
 #include <algorithm>

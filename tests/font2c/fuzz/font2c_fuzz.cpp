@@ -3,7 +3,7 @@
 // where a read, a creation, a write or a close fails or the font file
 // changes. The oracle reads the font source files back and checks every
 // byte: once, in order, in the right file, the trailer only where due, and
-// each file's text against the layout stated in tests/expected_layout.cpp.
+// each file's text against the layout stated in tests/support/expected_layout.cpp.
 //
 // Most inputs ask for a small font, so that a run takes well under a
 // millisecond; some ask for sizes around the file boundaries or anywhere up to
