@@ -32,7 +32,8 @@ windows::FileIdentities file_identities(HANDLE handle) {
     windows::FileIdentities identities;
     FILE_ID_INFO id_info{};
     if (GetFileInformationByHandleEx(handle, FileIdInfo, &id_info, sizeof id_info) != 0) {
-        identities.file_id = windows::identity_from_file_id(id_info.VolumeSerialNumber, id_info.FileId.Identifier);
+        identities.file_id =
+            windows::identity_from_file_id(id_info.VolumeSerialNumber, id_info.FileId.Identifier);
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(handle, &info) != 0) {

@@ -156,15 +156,15 @@ TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
         arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())), expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tool, CompilerOracleTest,
-    ::testing::Values(FontFileSize{"one character", 8}, FontFileSize{"partial second character", 13},
-                      FontFileSize{"partial character 0x100", 2052},
-                      FontFileSize{"character 0x100 last", 2056},
-                      FontFileSize{"one full file", 16384},
-                      FontFileSize{"partial character after a full file", 16390},
-                      FontFileSize{"partial character after two full files", 32768 + 3}),
-    NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(Tool, CompilerOracleTest,
+                         ::testing::Values(FontFileSize{"one character", 8},
+                                           FontFileSize{"partial second character", 13},
+                                           FontFileSize{"partial character 0x100", 2052},
+                                           FontFileSize{"character 0x100 last", 2056},
+                                           FontFileSize{"one full file", 16384},
+                                           FontFileSize{"partial character after a full file", 16390},
+                                           FontFileSize{"partial character after two full files", 32768 + 3}),
+                         NameFromWhat());
 
 struct FailureCase {
     const char* what;

@@ -74,16 +74,16 @@ TEST_P(ReadsBackTest, EveryByteInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reader, ReadsBackTest,
-    ::testing::Values(FontFileSize{"one byte", 1}, FontFileSize{"one character", 8},
-                      FontFileSize{"partial second character", 13}, FontFileSize{"two characters", 16},
-                      FontFileSize{"character 0x100 last", 2056},
-                      FontFileSize{"one full file", 16384},
-                      FontFileSize{"one character after a full file", 16392},
-                      FontFileSize{"partial character after two full files", 32768 + 3},
-                      FontFileSize{"five-digit codes in font 33", 32 * 16384 + 2056}),
-    NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(Reader, ReadsBackTest,
+                         ::testing::Values(FontFileSize{"one byte", 1}, FontFileSize{"one character", 8},
+                                           FontFileSize{"partial second character", 13},
+                                           FontFileSize{"two characters", 16},
+                                           FontFileSize{"character 0x100 last", 2056},
+                                           FontFileSize{"one full file", 16384},
+                                           FontFileSize{"one character after a full file", 16392},
+                                           FontFileSize{"partial character after two full files", 32768 + 3},
+                                           FontFileSize{"five-digit codes in font 33", 32 * 16384 + 2056}),
+                         NameFromWhat());
 
 TEST(Reader, FileOfACutShortConversionHasNoTrailer) {
     FakePlatform platform;

@@ -145,7 +145,8 @@ struct CloseCase {
 
 std::vector<std::string> report_lines(const ConversionResult& result) {
     std::vector<std::string> lines;
-    for (const ConversionReport& report : result.reports) lines.push_back(report.label + ": " + report.reason);
+    for (const ConversionReport& report : result.reports)
+        lines.push_back(report.label + ": " + report.reason);
     return lines;
 }
 
