@@ -144,9 +144,9 @@ struct CloseCase {
 };
 
 std::vector<std::string> report_lines(const ConversionResult& result) {
-    std::vector<std::string> lines;
-    for (const ConversionReport& report : result.reports)
-        lines.push_back(report.label + ": " + report.reason);
+    std::vector<std::string> lines(result.reports.size());
+    std::transform(result.reports.begin(), result.reports.end(), lines.begin(),
+                   [](const ConversionReport& report) { return report.label + ": " + report.reason; });
     return lines;
 }
 
