@@ -59,7 +59,7 @@ inline FileIdentity identity_from_file_id(std::uint64_t volume, std::span<const 
     return identity;
 }
 
-// The identity from the older file index, unique on its volume only.
+// The identity from the older 64-bit file index.
 inline FileIdentity identity_from_file_index(std::uint32_t volume, std::uint32_t index_high,
                                              std::uint32_t index_low) {
     FileIdentity identity;
