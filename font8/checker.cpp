@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 
+#include "character_reader.h"
 #include "converter.h"
 #include "failure.h"
 #include "files.h"
@@ -124,6 +125,7 @@ std::map<std::int32_t, std::string> font_sources_in(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> check_font_sources(const std::string& font_file, const std::string& folder) {
+    refuse_other_format(font_file);
     const std::map<std::int32_t, std::string> present = font_sources_in(folder);
     CheckingPlatform platform(folder);
     const font2c::ConversionResult result = font2c::convert(font_file.c_str(), platform);

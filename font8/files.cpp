@@ -1,13 +1,18 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "failure.h"
+#include "platform_posix.h"
 
 namespace font8 {
 namespace {
@@ -16,50 +21,185 @@ std::string system_reason() {
     return std::strerror(errno);
 }
 
-// Removes the temporary file unless it was renamed.
+// The failure of a write that left its reason in errno, when it did.
+[[noreturn]] void throw_write_failure(const std::string& name) {
+    throw Failure(name, errno != 0 ? system_reason() : "cannot be written");
+}
+
+// Runs `write` on `stream` and flushes it: false with errno set on failure.
+bool filled(std::FILE* stream, const std::function<bool(std::FILE*)>& write) {
+    errno = 0;
+    return write(stream) && std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
+// The signals that end a run early; their handler removes the one temporary
+// file that may exist, with async-signal-safe calls only, and then lets the
+// signal end the program as it would have.
+constexpr std::array<int, 3> ENDING_SIGNALS = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file's name lives in fixed storage: the handler may neither
+// allocate nor lock.
+std::array<char, PATH_MAX> temporary_name{};
+volatile std::sig_atomic_t temporary_exists = 0;
+
+extern "C" void remove_temporary_and_end(int signal_number) {
+    if (temporary_exists != 0) ::unlink(temporary_name.data());
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);  // delivered with the default action once the handler returns
+}
+
+sigset_t ending_signals() {
+    sigset_t set;
+    ::sigemptyset(&set);
+    for (const int signal_number : ENDING_SIGNALS) ::sigaddset(&set, signal_number);
+    return set;
+}
+
+// Installs the handler once; a signal that the caller ignores (nohup) stays ignored.
+void install_removal_handler() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = remove_temporary_and_end;
+    action.sa_mask = ending_signals();
+    for (const int signal_number : ENDING_SIGNALS) {
+        struct sigaction previous {};
+        if (::sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            ::sigaction(signal_number, &action, nullptr);
+    }
+}
+
+// Holds the ending signals while the handler's view of the temporary file changes.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        const sigset_t held = ending_signals();
+        ::sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+// A temporary file beside `target` with the given permission bits, removed
+// unless renamed; there is at most one at a time.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& beside) : name_(beside + ".XXXXXX") {
-        const int fd = ::mkstemp(name_.data());
-        if (fd < 0) throw Failure(beside, system_reason());
-        // mkstemp makes the file private; the finished file gets the usual permissions.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+    TemporaryFile(const std::string& target, mode_t permissions) : target_(target) {
+        install_removal_handler();
+        const std::string pattern = target + ".XXXXXX";
+        if (pattern.size() >= temporary_name.size()) throw Failure(target, std::strerror(ENAMETOOLONG));
+        int fd = -1;
+        {
+            const EndingSignalsHeld held;
+            std::memcpy(temporary_name.data(), pattern.c_str(), pattern.size() + 1);
+            fd = ::mkostemp(temporary_name.data(), O_CLOEXEC);
+            temporary_exists = fd >= 0 ? 1 : 0;
+        }
+        if (fd < 0) throw Failure(target, system_reason());
+        // mkstemp makes the file private; the finished file gets the permissions it should have.
+        ::fchmod(fd, permissions);
         stream_ = ::fdopen(fd, "wb");
         if (stream_ == nullptr) {
             const std::string reason = system_reason();
             ::close(fd);
-            ::unlink(name_.c_str());
-            throw Failure(beside, reason);
+            remove();
+            throw Failure(target, reason);
         }
     }
     ~TemporaryFile() {
         if (stream_ != nullptr) std::fclose(stream_);
-        if (!renamed_) ::unlink(name_.c_str());
+        remove();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     std::FILE* stream() const { return stream_; }
 
-    // Closes the file; false with errno set when its data did not reach it.
-    bool close() {
+    // Closes the file and gives it the target's name; false with errno set
+    // when its data did not reach it or the rename failed.
+    bool close_and_rename() {
         std::FILE* closing = stream_;
         stream_ = nullptr;
-        return std::fclose(closing) == 0;
-    }
-
-    bool rename_to(const std::string& path) {
-        renamed_ = std::rename(name_.c_str(), path.c_str()) == 0;
-        return renamed_;
+        if (std::fclose(closing) != 0) return false;
+        const EndingSignalsHeld held;
+        if (std::rename(temporary_name.data(), target_.c_str()) != 0) return false;
+        temporary_exists = 0;
+        return true;
     }
 
 private:
-    std::string name_;
+    static void remove() {
+        const EndingSignalsHeld held;
+        if (temporary_exists != 0) ::unlink(temporary_name.data());
+        temporary_exists = 0;
+    }
+
+    std::string target_;
     std::FILE* stream_ = nullptr;
-    bool renamed_ = false;
 };
+
+mode_t new_file_permissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// What a symbolic link points to, relative to the folder that holds it.
+std::string link_destination(const std::string& link) {
+    std::array<char, PATH_MAX> target{};
+    const ssize_t size = ::readlink(link.c_str(), target.data(), target.size());
+    if (size < 0) throw Failure(link, system_reason());
+    if (static_cast<std::size_t>(size) == target.size()) throw Failure(link, std::strerror(ENAMETOOLONG));
+    const std::string destination(target.data(), static_cast<std::size_t>(size));
+    const std::size_t slash = link.rfind('/');
+    if (destination.starts_with('/') || slash == std::string::npos) return destination;
+    return link.substr(0, slash + 1) + destination;
+}
+
+// `path` with every symbolic link at its end followed, also a dangling one.
+std::string final_target(const std::string& path) {
+    constexpr int MOST_LINKS = 40;  // as the kernel's ELOOP limit
+    std::string target = path;
+    for (int links = 0; links <= MOST_LINKS; ++links) {
+        struct stat status {};
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
+        target = link_destination(target);
+    }
+    throw Failure(path, std::strerror(ELOOP));
+}
+
+void write_standard_output(const std::function<bool(std::FILE*)>& write) {
+    if (!filled(stdout, write)) throw_write_failure(std::string(STANDARD_OUTPUT_NAME));
+}
+
+// A device, a FIFO or a terminal: written where it is, never replaced.
+void write_in_place(const std::string& path, const std::string& target,
+                    const std::function<bool(std::FILE*)>& write) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw Failure(path, system_reason());
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (stream == nullptr) {
+        const std::string reason = system_reason();
+        ::close(fd);
+        throw Failure(path, reason);
+    }
+    const bool written = filled(stream, write);
+    const int write_error = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (!written) errno = write_error;
+    if (!written || !closed) throw_write_failure(path);
+}
+
+void write_by_renaming(const std::string& path, const std::string& target, mode_t permissions,
+                       const std::function<bool(std::FILE*)>& write) {
+    TemporaryFile file(target, permissions);
+    if (!filled(file.stream(), write) || !file.close_and_rename()) throw_write_failure(path);
+}
 
 }  // namespace
 
@@ -83,13 +223,30 @@ std::string read_whole_file(const std::string& path) {
     return bytes;
 }
 
-void write_file_atomically(const std::string& path, const std::function<bool(std::FILE*)>& write) {
-    TemporaryFile file(path);
-    errno = 0;
-    if (!write(file.stream()) || std::fflush(file.stream()) != 0 || std::ferror(file.stream()) != 0 ||
-        !file.close() || !file.rename_to(path)) {
-        throw Failure(path, errno != 0 ? system_reason() : "cannot be written");
+void refuse_output_among_inputs(const std::string& output, const std::vector<std::string>& inputs) {
+    struct stat output_status {};
+    const bool exists = output == STANDARD_OUTPUT ? ::fstat(STDOUT_FILENO, &output_status) == 0
+                                                  : ::stat(output.c_str(), &output_status) == 0;
+    if (!exists) return;
+    for (const std::string& input : inputs) {
+        struct stat input_status {};
+        if (::stat(input.c_str(), &input_status) == 0 && font2c::posix::is_same_file(input_status, output_status))
+            throw Failure(output == STANDARD_OUTPUT ? std::string(STANDARD_OUTPUT_NAME) : output,
+                          "the same file as the input " + input);
     }
+}
+
+void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+    if (path == STANDARD_OUTPUT) return write_standard_output(write);
+    const std::string target = final_target(path);
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) return write_by_renaming(path, target, new_file_permissions(), write);
+    if (!S_ISREG(status.st_mode)) return write_in_place(path, target, write);
+    write_by_renaming(path, target, status.st_mode & 0777, write);
+}
+
+bool write_standard_error(std::string_view text) {
+    return font2c::posix::write_all(STDERR_FILENO, text.data(), text.size(), ::write);
 }
 
 std::string file_name_of(const std::string& path) {

@@ -1,20 +1,40 @@
-// Whole files in and out. Output goes to a temporary name in the same
-// folder and is renamed when complete, so a failure leaves nothing behind.
+// Whole files in, outputs out as a careful tool writes them: a regular file
+// is replaced only once complete, anything else is written where it is.
 #pragma once
 
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace font8 {
+
+// The output name that stands for standard output.
+inline constexpr std::string_view STANDARD_OUTPUT = "-";
+// How failures of standard output are named.
+inline constexpr std::string_view STANDARD_OUTPUT_NAME = "standard output";
 
 // The bytes of `path`; throws Failure with the system's reason.
 std::string read_whole_file(const std::string& path);
 
-// Has `write` fill a temporary file beside `path` and renames it to `path`
-// once written and closed; `write` returns false (with errno set) or throws
-// to fail, and the temporary file is removed.
-void write_file_atomically(const std::string& path, const std::function<bool(std::FILE*)>& write);
+// Throws Failure before anything is written when `output` is one of
+// `inputs`: the same file, by device and inode, after following links.
+void refuse_output_among_inputs(const std::string& output, const std::vector<std::string>& inputs);
+
+// Fills an output with `write`, which returns false (with errno set) or
+// throws to fail; throws Failure with the system's reason.
+// - "-" is standard output;
+// - a symbolic link stands for its target, which is what gets written;
+// - a regular file, or a missing one, is written under a temporary name
+//   beside it and renamed once complete, keeping the permission bits of the
+//   file it replaces; the temporary file is removed on failure and on
+//   SIGINT, SIGTERM or SIGHUP;
+// - anything else (a device, a FIFO) is opened and written in place.
+void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write);
+
+// Writes `text` to standard error; false when it could not.
+bool write_standard_error(std::string_view text);
 
 // The last part of a path.
 std::string file_name_of(const std::string& path);

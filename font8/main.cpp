@@ -1,6 +1,7 @@
 // font8: builds a font file from a bitmap font, draws font files and font
 // source files, and checks font source files against their font file.
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -31,7 +32,7 @@ constexpr int EXIT_TROUBLE = 2;
 constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE [--order jis0208|unicode:FIRST-LAST|native] "
     "[--layout rows|rows-lsb|columns]\n"
-    "       font8 sheet INPUT... -o SHEET.png [--scale N] [--columns N]\n"
+    "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
     "       font8 check FONT_FILE [DIR]\n"
     "       font8 --help | --version\n";
@@ -107,18 +108,30 @@ int run_build(int argc, char** argv) {
     const auto layout = parse_layout(arguments.option("--layout").value_or("rows"));
     if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
 
+    refuse_output_among_inputs(*output, arguments.positional);
     const auto font = open_input_font(arguments.positional[0]);
     const BuiltFont built = build_font(*font, *order, *layout);
-    write_file_atomically(*output, [&](std::FILE* file) {
+    write_output(*output, [&](std::FILE* file) {
         return std::fwrite(built.bytes.data(), 1, built.bytes.size(), file) == built.bytes.size();
     });
-    std::fprintf(stderr, "font8: %s: %u characters written, %u missing, %u cut\n", output->c_str(),
-                 built.characters, built.missing, built.cut);
-    return EXIT_DONE;
+    const bool reported = write_standard_error("font8: " + *output + ": " + std::to_string(built.characters) +
+                                               " characters written, " + std::to_string(built.missing) +
+                                               " missing, " + std::to_string(built.cut) + " cut\n");
+    return reported ? EXIT_DONE : EXIT_TROUBLE;
+}
+
+// The characters of the inputs that --from and --count choose.
+std::vector<Character> chosen_characters(const Arguments& arguments) {
+    const auto from = arguments.option("--from");
+    const auto count = arguments.option("--count");
+    return characters_from(read_characters(arguments.positional),
+                           from ? static_cast<std::uint32_t>(parse_count("--from", *from, 0, 0xFFFFFFFF)) : 0,
+                           count ? parse_count("--count", *count, 0, UINT64_MAX) : UINT64_MAX);
 }
 
 int run_sheet(int argc, char** argv) {
-    const Arguments arguments = parse_arguments(argc, argv, {"-o", "--scale", "--columns"});
+    const Arguments arguments =
+        parse_arguments(argc, argv, {"-o", "--from", "--count", "--scale", "--columns"});
     const auto output = arguments.option("-o");
     if (arguments.positional.empty() || !output) throw UsageError("sheet takes INPUT... and -o SHEET.png");
     SheetLayout layout;
@@ -127,21 +140,17 @@ int run_sheet(int argc, char** argv) {
     if (const auto columns = arguments.option("--columns")) {
         layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, 1024));
     }
-    write_sheet(read_characters(arguments.positional), layout, *output);
+    refuse_output_among_inputs(*output, arguments.positional);
+    write_sheet(chosen_characters(arguments), layout, *output);
     return EXIT_DONE;
 }
 
 int run_show(int argc, char** argv) {
     const Arguments arguments = parse_arguments(argc, argv, {"--from", "--count"});
     if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
-    const auto from = arguments.option("--from");
-    const auto count = arguments.option("--count");
-    const std::string text =
-        show(read_characters(arguments.positional),
-             from ? static_cast<std::uint32_t>(parse_count("--from", *from, 0, 0xFFFFFFFF)) : 0,
-             count ? parse_count("--count", *count, 0, UINT64_MAX) : UINT64_MAX);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_TROUBLE;
+    const std::vector<Character> characters = chosen_characters(arguments);
+    write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) { return show(characters, out); });
+    return EXIT_DONE;
 }
 
 int run_check(int argc, char** argv) {
@@ -151,14 +160,15 @@ int run_check(int argc, char** argv) {
     const std::string folder = arguments.positional.size() == 2 ? arguments.positional[1] : ".";
     const auto difference = check_font_sources(arguments.positional[0], folder);
     if (!difference) return EXIT_DONE;
-    std::fprintf(stderr, "font8: %s\n", difference->c_str());
-    return EXIT_DIFFERS;
+    return write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
 }
 
 // What --help and --version print, on standard output.
 int print(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_TROUBLE;
+    write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    });
+    return EXIT_DONE;
 }
 
 int run(int argc, char** argv) {
@@ -172,19 +182,26 @@ int run(int argc, char** argv) {
     throw UsageError(command.empty() ? "no command" : "unknown command " + std::string(command));
 }
 
+// Writes a message on standard error; whether it got there or not, the run failed.
+int report_trouble(const std::string& message) {
+    font8::write_standard_error(message);
+    return font8::EXIT_TROUBLE;
+}
+
 }  // namespace
 }  // namespace font8
 
 int main(int argc, char** argv) {
+    // A closed pipe or a file size limit fails the write with its reason, reported like any other.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return font8::run(argc, argv);
     } catch (const font8::UsageError& error) {
-        std::fprintf(stderr, "font8: %s\n%.*s", error.what(), static_cast<int>(font8::USAGE.size()),
-                     font8::USAGE.data());
+        return font8::report_trouble("font8: " + std::string(error.what()) + "\n" + std::string(font8::USAGE));
     } catch (const font8::Failure& failure) {
-        std::fprintf(stderr, "font8: %s: %s\n", failure.file().c_str(), failure.what());
+        return font8::report_trouble("font8: " + failure.file() + ": " + failure.what() + "\n");
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "font8: %s\n", error.what());
+        return font8::report_trouble("font8: " + std::string(error.what()) + "\n");
     }
-    return font8::EXIT_TROUBLE;
 }

@@ -23,7 +23,15 @@ inline constexpr std::uint8_t INK = 0;
 inline constexpr std::uint8_t PAPER = 255;
 inline constexpr std::uint8_t GAP = 160;
 
-// Writes the sheet of `characters` as an 8-bit gray PNG; throws Failure.
+// The largest sheet drawn: libpng's default limit on each side, which most
+// readers keep, and a budget of pixels (a gigabyte of gray, a minute or so of
+// work) beyond which a sheet is no use.
+inline constexpr std::uint64_t MOST_PIXELS_A_SIDE = 1'000'000;
+inline constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 30;
+
+// Writes the sheet of `characters` as an 8-bit gray PNG to output `path`
+// (see write_output), one pixel row at a time; throws Failure, before
+// writing anything when the sheet would be larger than the limits above.
 void write_sheet(const std::vector<Character>& characters, const SheetLayout& layout,
                  const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "show.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "font_source_format.h"
@@ -24,29 +25,27 @@ std::string_view block(bool top, bool bottom) {
 
 }  // namespace
 
-std::string show(const std::vector<Character>& characters, std::uint32_t from, std::uint64_t count) {
+bool show(const std::vector<Character>& characters, std::FILE* out) {
     constexpr std::size_t PER_LINE = 8;
-    std::vector<const Character*> shown;
-    for (const Character& character : characters) {
-        if (character.code >= from && shown.size() < count) shown.push_back(&character);
-    }
     std::string text;
-    for (std::size_t group = 0; group < shown.size(); group += PER_LINE) {
-        const std::size_t end = std::min(shown.size(), group + PER_LINE);
-        for (std::size_t i = group; i < end; ++i) append_code(text, shown[i]->code, i + 1 < end ? 9 : 0);
+    for (std::size_t group = 0; group < characters.size(); group += PER_LINE) {
+        const std::size_t end = std::min(characters.size(), group + PER_LINE);
+        text.clear();
+        for (std::size_t i = group; i < end; ++i) append_code(text, characters[i].code, i + 1 < end ? 9 : 0);
         text += '\n';
         for (std::size_t pair = 0; pair < 8; pair += 2) {
             for (std::size_t i = group; i < end; ++i) {
                 if (i > group) text += ' ';
                 for (int x = 7; x >= 0; --x) {
-                    text +=
-                        block((shown[i]->rows[pair] >> x & 1) != 0, (shown[i]->rows[pair + 1] >> x & 1) != 0);
+                    text += block((characters[i].rows[pair] >> x & 1) != 0,
+                                  (characters[i].rows[pair + 1] >> x & 1) != 0);
                 }
             }
             text += '\n';
         }
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
     }
-    return text;
+    return true;
 }
 
 }  // namespace font8
