@@ -1,0 +1,56 @@
+// The real font8 as a child process that the output tests steer: its
+// standard streams handed any descriptor, a limit on the size of the files
+// it writes, signals sent while it runs, and its peak memory.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace font8::testing {
+
+// Where the child's standard streams go: a descriptor of the caller's, or,
+// when none is given, a file whose text the run's end shows.
+struct ChildSetup {
+    std::optional<int> output;
+    std::optional<int> error_output;
+    std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE, in bytes
+};
+
+struct Ended {
+    int exit_status = -1;  // -1 when a signal ended it
+    int signal = 0;        // the signal that ended it, or 0
+    std::string output;
+    std::string error_output;
+    long peak_kilobytes = 0;  // the child's maximum resident set size
+};
+
+class Font8Child {
+public:
+    // Starts font8 with `args` in `folder`, with the ending signals at their
+    // default action whatever the test runner inherited.
+    Font8Child(const std::filesystem::path& folder, const std::vector<std::string>& args,
+               const ChildSetup& setup = {});
+    ~Font8Child();
+    Font8Child(const Font8Child&) = delete;
+    Font8Child& operator=(const Font8Child&) = delete;
+
+    pid_t pid() const { return pid_; }
+    Ended wait();
+
+private:
+    font2c::testing::ScratchDir capture_;
+    pid_t pid_ = -1;
+};
+
+// Runs font8 to its end.
+Ended run_font8(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                const ChildSetup& setup = {});
+
+}  // namespace font8::testing

@@ -1,0 +1,323 @@
+// Where font8's outputs go: files replaced only once complete and never
+// when they are an input, links followed, devices and FIFOs written where
+// they are, standard output, failed writes to the standard streams, and runs
+// ended by a signal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "font8_process.h"
+#include "test_support.h"
+
+namespace font8 {
+namespace {
+
+namespace fs = std::filesystem;
+using font2c::testing::file_names;
+using font2c::testing::font_bytes;
+using font2c::testing::NameFromWhat;
+using font2c::testing::read_file;
+using font2c::testing::ScratchDir;
+using font2c::testing::write_file;
+using testing::ChildSetup;
+using testing::Ended;
+using testing::Font8Child;
+using testing::run_font8;
+
+const fs::path TINY_PSF = fs::path(FONT8_TEST_DIR) / "fixtures" / "tiny.psf";
+
+// A scratch folder with a font file a.fnt of 300 characters.
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override { write_file(dir_ / "a.fnt", font_bytes(2400)); }
+
+    // The sheet of a.fnt, as font8 writes it to a new file.
+    std::string reference_sheet() {
+        ScratchDir other;
+        fs::copy_file(dir_ / "a.fnt", other / "a.fnt");
+        const Ended ended = run_font8(other.path(), {"sheet", "a.fnt", "-o", "sheet.png"});
+        EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+        return read_file(other / "sheet.png");
+    }
+
+    ScratchDir dir_;
+};
+
+fs::perms permissions_of(const fs::path& path) {
+    return fs::status(path).permissions();
+}
+
+// --- An output that is an input ---
+
+struct SameFileCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string expected_error;
+};
+
+class OutputIsInputTest : public OutputTest, public ::testing::WithParamInterface<SameFileCase> {};
+
+// Refused before anything is read or written: the input keeps its bytes and
+// the folder gains nothing.
+TEST_P(OutputIsInputTest, IsRefusedAndTheInputKept) {
+    const SameFileCase& c = GetParam();
+    write_file(dir_ / "b.fnt", font_bytes(80, 2));
+    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink("a.fnt", dir_ / "link.fnt");
+    fs::create_hard_link(dir_ / "a.fnt", dir_ / "hard.fnt");
+    const std::string before = read_file(dir_ / "a.fnt");
+    const std::string psf_before = read_file(dir_ / "tiny.psf");
+    const auto names_before = file_names(dir_.path());
+
+    const Ended ended = run_font8(dir_.path(), c.args);
+    EXPECT_EQ(ended.exit_status, 2);
+    EXPECT_EQ(ended.error_output, c.expected_error);
+    EXPECT_EQ(read_file(dir_ / "a.fnt"), before);
+    EXPECT_EQ(read_file(dir_ / "tiny.psf"), psf_before);
+    EXPECT_EQ(file_names(dir_.path()), names_before);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.fnt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, OutputIsInputTest,
+    ::testing::Values(
+        SameFileCase{"sheet_of_itself", {"sheet", "a.fnt", "-o", "a.fnt"}, "font8: a.fnt: the same file as the input a.fnt\n"},
+        SameFileCase{"another_spelling",
+                     {"sheet", "a.fnt", "-o", "./sub/../a.fnt"},
+                     "font8: ./sub/../a.fnt: the same file as the input a.fnt\n"},
+        SameFileCase{"output_through_a_link",
+                     {"sheet", "a.fnt", "-o", "link.fnt"},
+                     "font8: link.fnt: the same file as the input a.fnt\n"},
+        SameFileCase{"input_through_a_link",
+                     {"sheet", "link.fnt", "-o", "a.fnt"},
+                     "font8: a.fnt: the same file as the input link.fnt\n"},
+        SameFileCase{"hard_link", {"sheet", "a.fnt", "-o", "hard.fnt"}, "font8: hard.fnt: the same file as the input a.fnt\n"},
+        SameFileCase{"second_input", {"sheet", "b.fnt", "a.fnt", "-o", "a.fnt"}, "font8: a.fnt: the same file as the input a.fnt\n"},
+        SameFileCase{"build_over_its_font",
+                     {"build", "tiny.psf", "-o", "tiny.psf"},
+                     "font8: tiny.psf: the same file as the input tiny.psf\n"}),
+    NameFromWhat());
+
+// Standard output that is the input file itself, opened for appending.
+TEST_F(OutputTest, StandardOutputThatIsTheInputIsRefused) {
+    const std::string before = read_file(dir_ / "a.fnt");
+    std::FILE* input = std::fopen((dir_ / "a.fnt").c_str(), "ab");
+    ASSERT_NE(input, nullptr);
+    const Ended ended = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "-"}, ChildSetup{fileno(input), {}, {}});
+    std::fclose(input);
+    EXPECT_EQ(ended.exit_status, 2);
+    EXPECT_EQ(ended.error_output, "font8: standard output: the same file as the input a.fnt\n");
+    EXPECT_EQ(read_file(dir_ / "a.fnt"), before);
+}
+
+// --- Kinds of output ---
+
+TEST_F(OutputTest, DashIsStandardOutput) {
+    const Ended sheet = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "-"});
+    EXPECT_EQ(sheet.exit_status, 0) << sheet.error_output;
+    EXPECT_EQ(sheet.output, reference_sheet());
+
+    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
+    const Ended to_file = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "tiny.fnt"});
+    const Ended to_output = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "-"});
+    EXPECT_EQ(to_output.exit_status, 0);
+    EXPECT_EQ(to_output.output, read_file(dir_ / "tiny.fnt"));
+    EXPECT_EQ(to_output.error_output, "font8: -: 4 characters written, 0 missing, 0 cut\n");
+    EXPECT_FALSE(fs::exists(dir_ / "-"));
+}
+
+// A link stays a link; its target, existing or not, gets the sheet, and an
+// existing one keeps its permission bits.
+TEST_F(OutputTest, LinkedOutputWritesItsTarget) {
+    fs::create_directory(dir_ / "sheets");
+    write_file(dir_ / "sheets" / "old.png", "old");
+    fs::permissions(dir_ / "sheets" / "old.png", fs::perms(0640));
+    fs::create_symlink("sheets/old.png", dir_ / "existing.png");
+    fs::create_symlink(dir_ / "sheets" / "new.png", dir_ / "dangling.png");
+    const std::string expected = reference_sheet();
+
+    for (const char* link : {"existing.png", "dangling.png"}) {
+        const Ended ended = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", link});
+        EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+        EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
+    }
+    EXPECT_EQ(read_file(dir_ / "sheets" / "old.png"), expected);
+    EXPECT_EQ(read_file(dir_ / "sheets" / "new.png"), expected);
+    EXPECT_EQ(permissions_of(dir_ / "sheets" / "old.png"), fs::perms(0640));
+    EXPECT_EQ(file_names(dir_ / "sheets"), (std::vector<std::string>{"new.png", "old.png"}));
+}
+
+TEST_F(OutputTest, ReplacedFileKeepsItsPermissionBits) {
+    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
+    for (const auto mode : {fs::perms(0600), fs::perms(0755)}) {
+        write_file(dir_ / "tiny.fnt", "old");
+        fs::permissions(dir_ / "tiny.fnt", mode);
+        const Ended ended = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "tiny.fnt"});
+        EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+        EXPECT_EQ(read_file(dir_ / "tiny.fnt").size(), 32U);
+        EXPECT_EQ(permissions_of(dir_ / "tiny.fnt"), mode);
+    }
+}
+
+// A FIFO stays a FIFO and its reader gets the sheet.
+TEST_F(OutputTest, FifoIsWrittenWhereItIs) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+    std::string received;
+    std::thread reader([&] { received = read_file(dir_ / "pipe"); });
+    const Ended ended = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "pipe"});
+    reader.join();
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_EQ(received, reference_sheet());
+    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+    EXPECT_EQ(file_names(dir_.path()), (std::vector<std::string>{"a.fnt", "pipe"}));
+}
+
+struct DeviceCase {
+    const char* what;
+    unsigned minor;  // of the memory devices, major 1
+    int expected_status;
+    std::string expected_error;
+};
+
+class DeviceOutputTest : public OutputTest, public ::testing::WithParamInterface<DeviceCase> {};
+
+// Device nodes made in the scratch folder: the null device takes the font
+// file, the full device refuses it with the system's reason; both stay devices.
+TEST_P(DeviceOutputTest, IsWrittenWhereItIs) {
+    const DeviceCase& c = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+    if (::mknod((dir_ / "device").c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
+        GTEST_SKIP() << "this system refuses mknod in a scratch folder";
+    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
+    const Ended ended = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "device"});
+    EXPECT_EQ(ended.exit_status, c.expected_status);
+    EXPECT_EQ(ended.error_output, c.expected_error);
+    struct stat status {};
+    ASSERT_EQ(::stat((dir_ / "device").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_rdev, makedev(1, c.minor));
+    EXPECT_EQ(file_names(dir_.path()), (std::vector<std::string>{"a.fnt", "device", "tiny.psf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Font8, DeviceOutputTest,
+                         ::testing::Values(DeviceCase{"null_device", 3, 0,
+                                                      "font8: device: 4 characters written, 0 missing, 0 cut\n"},
+                                           DeviceCase{"full_device", 7, 2,
+                                                      "font8: device: No space left on device\n"}),
+                         NameFromWhat());
+
+// --- Failed writes to the standard streams ---
+
+enum class Trouble { closed_pipe, file_size_limit };
+
+struct StreamCase {
+    const char* what;
+    std::vector<std::string> args;
+    bool on_error_stream;  // else standard output
+    Trouble trouble;
+    std::string expected_error;  // when standard error works
+};
+
+class FailingStreamTest : public OutputTest, public ::testing::WithParamInterface<StreamCase> {};
+
+// Exit 2, with the system's reason on standard error when that still works,
+// and no file left behind.
+TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
+    const StreamCase& c = GetParam();
+    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
+    ChildSetup setup;
+    int pipe_ends[2] = {-1, -1};
+    const ScratchDir elsewhere;
+    std::FILE* limited = nullptr;
+    if (c.trouble == Trouble::closed_pipe) {
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        ::close(pipe_ends[0]);
+        (c.on_error_stream ? setup.error_output : setup.output) = pipe_ends[1];
+    } else {
+        limited = std::fopen((elsewhere / "limited").c_str(), "wb");
+        ASSERT_NE(limited, nullptr);
+        setup.output = fileno(limited);
+        setup.file_size_limit = 1000;
+    }
+    const auto names_before = file_names(dir_.path());
+    const Ended ended = run_font8(dir_.path(), c.args, setup);
+    if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+    if (limited != nullptr) std::fclose(limited);
+
+    EXPECT_EQ(ended.exit_status, 2);
+    EXPECT_EQ(ended.signal, 0);
+    EXPECT_EQ(ended.error_output, c.expected_error);
+    if (!c.on_error_stream) {
+        EXPECT_EQ(file_names(dir_.path()), names_before);
+    }
+}
+
+const std::string BROKEN_PIPE = "font8: standard output: Broken pipe\n";
+const std::string TOO_LARGE = "font8: standard output: File too large\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, FailingStreamTest,
+    ::testing::Values(
+        StreamCase{"show_into_a_closed_pipe", {"show", "a.fnt"}, false, Trouble::closed_pipe, BROKEN_PIPE},
+        StreamCase{"one_character_into_a_closed_pipe",
+                   {"show", "a.fnt", "--count", "1"},
+                   false,
+                   Trouble::closed_pipe,
+                   BROKEN_PIPE},
+        StreamCase{"sheet_into_a_closed_pipe", {"sheet", "a.fnt", "-o", "-"}, false, Trouble::closed_pipe, BROKEN_PIPE},
+        StreamCase{"font_into_a_closed_pipe", {"build", "tiny.psf", "-o", "-"}, false, Trouble::closed_pipe, BROKEN_PIPE},
+        StreamCase{"help_into_a_closed_pipe", {"--help"}, false, Trouble::closed_pipe, BROKEN_PIPE},
+        StreamCase{"show_beyond_the_file_size_limit", {"show", "a.fnt"}, false, Trouble::file_size_limit, TOO_LARGE},
+        StreamCase{"sheet_file_beyond_the_file_size_limit",
+                   {"sheet", "a.fnt", "-o", "sheet.png", "--scale", "8"},
+                   false,
+                   Trouble::file_size_limit,
+                   "font8: sheet.png: File too large\n"},
+        StreamCase{"summary_into_a_closed_pipe", {"build", "tiny.psf", "-o", "-"}, true, Trouble::closed_pipe, ""},
+        StreamCase{"error_into_a_closed_pipe", {"show", "missing.fnt"}, true, Trouble::closed_pipe, ""}),
+    NameFromWhat());
+
+// --- Runs ended by a signal ---
+
+class InterruptedTest : public OutputTest, public ::testing::WithParamInterface<int> {};
+
+// A sheet that takes seconds, ended once its temporary file exists: the
+// signal ends font8 as it would have, the temporary file is gone and the old
+// sheet is untouched.
+TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
+    const int signal_number = GetParam();
+    write_file(dir_ / "big.fnt", font_bytes(65536, 3));
+    write_file(dir_ / "big.png", "old");
+    const auto names_before = file_names(dir_.path());
+    Font8Child child(dir_.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "32"});
+    bool temporary_seen = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!temporary_seen && std::chrono::steady_clock::now() < give_up) {
+        temporary_seen = file_names(dir_.path()).size() > names_before.size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(temporary_seen) << "no temporary file appeared";
+    ASSERT_EQ(::kill(child.pid(), signal_number), 0);
+    const Ended ended = child.wait();
+    EXPECT_EQ(ended.signal, signal_number) << ended.error_output;
+    EXPECT_EQ(file_names(dir_.path()), names_before);
+    EXPECT_EQ(read_file(dir_ / "big.png"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Font8, InterruptedTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+}  // namespace
+}  // namespace font8

@@ -1,0 +1,167 @@
+// Sheets of any size font8 can draw, drawn in little memory; larger ones
+// refused at once with the option that makes them fit; parts of a font
+// chosen with --from and --count.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "font8_process.h"
+#include "test_support.h"
+
+namespace font8 {
+namespace {
+
+namespace fs = std::filesystem;
+using font2c::testing::file_names;
+using font2c::testing::font_bytes;
+using font2c::testing::NameFromWhat;
+using font2c::testing::ScratchDir;
+using font2c::testing::write_file;
+using testing::Ended;
+using testing::run_font8;
+
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> gray;
+
+    // Pixel rows [first, first + count) as bytes.
+    std::vector<std::uint8_t> rows(std::uint32_t first, std::uint32_t count) const {
+        const auto begin = gray.begin() + static_cast<std::ptrdiff_t>(first) * width;
+        return {begin, begin + static_cast<std::ptrdiff_t>(count) * width};
+    }
+};
+
+Picture decode_png(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+    image.format = PNG_FORMAT_GRAY;
+    picture.gray.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.gray.data(), 0, nullptr) == 0) return {};
+    picture.width = image.width;
+    picture.height = image.height;
+    return picture;
+}
+
+struct TooLargeCase {
+    const char* what;
+    std::size_t font_size;
+    std::vector<std::string> options;
+    std::string expected_error;
+};
+
+class TooLargeSheetTest : public ::testing::TestWithParam<TooLargeCase> {};
+
+// Refused in well under the seconds that drawing would take, with nothing written.
+TEST_P(TooLargeSheetTest, IsRefusedAtOnce) {
+    const TooLargeCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir / "big.fnt", font_bytes(c.font_size, 4));
+    std::vector<std::string> args{"sheet", "big.fnt", "-o", "big.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto start = std::chrono::steady_clock::now();
+    const Ended ended = run_font8(dir.path(), args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(ended.exit_status, 2);
+    EXPECT_EQ(ended.error_output, c.expected_error);
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"big.fnt"}));
+}
+
+// One column at scale 1, with labels of five digits, is 5 x 8 + 1 + 9 = 50
+// pixels wide and 1 + 9 n high: n = 111111 is the last that stays within
+// 1000000 pixels. At scale 64, 32 columns make 20544 pixels a row and 576 of
+// height a row of cells: 2^30 pixels hold 90 rows (90 x 576 + 64 = 51904
+// pixels high). All of Unicode at scale 4 has labels of six digits, 1348
+// pixels a row: 796543 rows of pixels fit, 22126 rows of cells.
+INSTANTIATE_TEST_SUITE_P(
+    Font8, TooLargeSheetTest,
+    ::testing::Values(
+        TooLargeCase{"one_row_more_than_a_png_is_high",
+                     111112 * 8,
+                     {"--columns", "1", "--scale", "1"},
+                     "font8: big.png: 111112 characters make a sheet of 50 x 1000009 pixels, more than font8 "
+                     "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
+                     "111111, or use a smaller --scale\n"},
+        TooLargeCase{"more_pixels_than_the_budget",
+                     65536,
+                     {"--scale", "64"},
+                     "font8: big.png: 8192 characters make a sheet of 20544 x 147520 pixels, more than font8 "
+                     "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
+                     "2880, or use a smaller --scale\n"},
+        TooLargeCase{"a_million_characters_at_the_default_scale",
+                     1114112 * 8,
+                     {},
+                     "font8: big.png: 1114112 characters make a sheet of 1348 x 1253380 pixels, more than font8 "
+                     "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
+                     "708032, or use a smaller --scale\n"}),
+    NameFromWhat());
+
+// The tallest sheet there is, and the count the refusal above names.
+TEST(Font8SheetSize, TallestSheetIsDrawn) {
+    ScratchDir dir;
+    write_file(dir / "big.fnt", font_bytes(111112 * 8, 4));
+    const Ended ended =
+        run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--columns", "1", "--scale", "1", "--count", "111111"});
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    const Picture picture = decode_png(dir / "big.png");
+    EXPECT_EQ(picture.width, 50U);
+    EXPECT_EQ(picture.height, 1000000U);
+}
+
+// 47 million pixels: a canvas of the whole sheet would take 47 MB.
+TEST(Font8SheetSize, MemoryDoesNotGrowWithTheSheet) {
+    ScratchDir dir;
+    write_file(dir / "big.fnt", font_bytes(65536, 5));
+    const Ended ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "8"});
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_LT(ended.peak_kilobytes, 16 * 1024);
+    const Picture picture = decode_png(dir / "big.png");
+    EXPECT_EQ(picture.width, 321U * 8);
+    EXPECT_EQ(picture.height, (1U + 256 * 9) * 8);
+}
+
+struct PartCase {
+    const char* what;
+    std::vector<std::string> options;
+    std::uint32_t first_row;  // of the whole sheet, 8 characters a row
+    std::uint32_t rows;
+};
+
+class SheetPartTest : public ::testing::TestWithParam<PartCase> {};
+
+// The part is the whole sheet's rows of cells that hold those characters,
+// labels included: cropped from the sheet of all of them.
+TEST_P(SheetPartTest, IsThoseRowsOfTheWholeSheet) {
+    const PartCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir / "a.fnt", font_bytes(800, 6));
+    const Ended whole = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "whole.png", "--columns", "8", "--scale", "2"});
+    std::vector<std::string> args{"sheet", "a.fnt", "-o", "part.png", "--columns", "8", "--scale", "2"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Ended part = run_font8(dir.path(), args);
+    ASSERT_EQ(whole.exit_status, 0) << whole.error_output;
+    ASSERT_EQ(part.exit_status, 0) << part.error_output;
+
+    constexpr std::uint32_t ROW_PIXELS = 9 * 2;
+    const Picture all = decode_png(dir / "whole.png");
+    const Picture chosen = decode_png(dir / "part.png");
+    EXPECT_EQ(chosen.width, all.width);
+    EXPECT_EQ(chosen.height, 2 + c.rows * ROW_PIXELS);
+    EXPECT_EQ(chosen.rows(2, c.rows * ROW_PIXELS), all.rows(2 + c.first_row * ROW_PIXELS, c.rows * ROW_PIXELS));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, SheetPartTest,
+    ::testing::Values(PartCase{"from_a_code", {"--from", "64"}, 8, 5}, PartCase{"a_count", {"--count", "24"}, 0, 3},
+                      PartCase{"from_and_count", {"--from", "0x10", "--count", "40"}, 2, 5}),
+    NameFromWhat());
+
+}  // namespace
+}  // namespace font8
