@@ -2,6 +2,7 @@
 // when they are an input, links followed, devices and FIFOs written where
 // they are, standard output, failed writes to the standard streams, and runs
 // ended by a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -169,15 +170,22 @@ TEST_F(OutputTest, ReplacedFileKeepsItsPermissionBits) {
     }
 }
 
-// A FIFO stays a FIFO and its reader gets the sheet.
+// A FIFO stays a FIFO and its reader gets the sheet. The reader is open
+// before font8 starts, and the sheet fits in the pipe's buffer, so font8
+// neither waits for it nor is read by a thread that could wait for ever.
 TEST_F(OutputTest, FifoIsWrittenWhereItIs) {
+    const std::string expected = reference_sheet();
+    ASSERT_LT(expected.size(), 65536U);
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
-    std::string received;
-    std::thread reader([&] { received = read_file(dir_ / "pipe"); });
+    const int reader = ::open((dir_ / "pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     const Ended ended = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "pipe"});
-    reader.join();
+    std::string received(expected.size() + 1, '\0');
+    const ssize_t count = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    received.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
-    EXPECT_EQ(received, reference_sheet());
+    EXPECT_EQ(received, expected);
     EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
     EXPECT_EQ(file_names(dir_.path()), (std::vector<std::string>{"a.fnt", "pipe"}));
 }
