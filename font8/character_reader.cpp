@@ -61,7 +61,9 @@ constexpr std::array<OtherFormat, 11> OTHER_FORMATS = {{
     {"\x72\xb5\x4a\x86", "a PSF2 console font", always},
     {"\x1f\x8b", "gzip data (such as a .psf.gz or .pcf.gz font)", gzip_confirmed},
     {"STARTFONT ", "a BDF font", always},
-    {"\x01" "fcp", "a PCF font", always},
+    {"\x01"
+     "fcp",
+     "a PCF font", always},
     {std::string_view("\x00\x01\x00\x00", 4), "a TrueType font", sfnt_confirmed},
     {"true", "a TrueType font", always},
     {"OTTO", "an OpenType font", always},

@@ -230,7 +230,8 @@ void refuse_output_among_inputs(const std::string& output, const std::vector<std
     if (!exists) return;
     for (const std::string& input : inputs) {
         struct stat input_status {};
-        if (::stat(input.c_str(), &input_status) == 0 && font2c::posix::is_same_file(input_status, output_status))
+        if (::stat(input.c_str(), &input_status) == 0 &&
+            font2c::posix::is_same_file(input_status, output_status))
             throw Failure(output == STANDARD_OUTPUT ? std::string(STANDARD_OUTPUT_NAME) : output,
                           "the same file as the input " + input);
     }
@@ -240,7 +241,8 @@ void write_output(const std::string& path, const std::function<bool(std::FILE*)>
     if (path == STANDARD_OUTPUT) return write_standard_output(write);
     const std::string target = final_target(path);
     struct stat status {};
-    if (::stat(target.c_str(), &status) != 0) return write_by_renaming(path, target, new_file_permissions(), write);
+    if (::stat(target.c_str(), &status) != 0)
+        return write_by_renaming(path, target, new_file_permissions(), write);
     if (!S_ISREG(status.st_mode)) return write_in_place(path, target, write);
     write_by_renaming(path, target, status.st_mode & 0777, write);
 }

@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
     try {
         return font8::run(argc, argv);
     } catch (const font8::UsageError& error) {
-        return font8::report_trouble("font8: " + std::string(error.what()) + "\n" + std::string(font8::USAGE));
+        return font8::report_trouble("font8: " + std::string(error.what()) + "\n" +
+                                     std::string(font8::USAGE));
     } catch (const font8::Failure& failure) {
         return font8::report_trouble("font8: " + failure.file() + ": " + failure.what() + "\n");
     } catch (const std::exception& error) {

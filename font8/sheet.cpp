@@ -176,8 +176,8 @@ private:
     png_infop info_ = nullptr;
 };
 
-void write_png_rows(const PngWriter& writer, const SheetGeometry& sheet, const std::vector<Character>& characters,
-                    UnitRow& line) {
+void write_png_rows(const PngWriter& writer, const SheetGeometry& sheet,
+                    const std::vector<Character>& characters, UnitRow& line) {
     png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(sheet.width()),
                  static_cast<png_uint_32>(sheet.height()), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -187,7 +187,8 @@ void write_png_rows(const PngWriter& writer, const SheetGeometry& sheet, const s
     png_write_info(writer.png(), writer.info());
     for (std::uint64_t y = 0; y < sheet.height_units; ++y) {
         draw_unit_row(line, sheet, characters, y);
-        for (std::uint64_t repeat = 0; repeat < sheet.scale; ++repeat) png_write_row(writer.png(), line.data());
+        for (std::uint64_t repeat = 0; repeat < sheet.scale; ++repeat)
+            png_write_row(writer.png(), line.data());
     }
     png_write_end(writer.png(), nullptr);
 }

@@ -66,7 +66,8 @@ Ended Font8Child::wait() {
     ended.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     ended.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     ended.peak_kilobytes = usage.ru_maxrss;
-    if (std::filesystem::exists(capture_ / "stdout")) ended.output = font2c::testing::read_file(capture_ / "stdout");
+    if (std::filesystem::exists(capture_ / "stdout"))
+        ended.output = font2c::testing::read_file(capture_ / "stdout");
     if (std::filesystem::exists(capture_ / "stderr"))
         ended.error_output = font2c::testing::read_file(capture_ / "stderr");
     return ended;

@@ -103,12 +103,13 @@ TEST_P(LookalikeTest, IsDrawnAsAFontFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Font8, LookalikeTest,
-    ::testing::Values(LookalikeCase{"psf1_magic_in_a_short_file", padded(std::string("\x36\x04\x00\x08", 4), 1024)},
-                      LookalikeCase{"psf1_magic_with_a_bad_mode", padded(std::string("\x36\x04\x80\x08", 4), 4096)},
-                      LookalikeCase{"gzip_magic_without_deflate", padded(std::string("\x1f\x8b\x00", 3), 64)},
-                      LookalikeCase{"truetype_version_without_tables", padded(std::string("\x00\x01\x00\x00", 4), 64)},
-                      LookalikeCase{"truetype_version_with_a_wrong_search_range",
-                                    padded(std::string("\x00\x01\x00\x00\x00\x0a\x00\x10", 8), 64)}),
+    ::testing::Values(
+        LookalikeCase{"psf1_magic_in_a_short_file", padded(std::string("\x36\x04\x00\x08", 4), 1024)},
+        LookalikeCase{"psf1_magic_with_a_bad_mode", padded(std::string("\x36\x04\x80\x08", 4), 4096)},
+        LookalikeCase{"gzip_magic_without_deflate", padded(std::string("\x1f\x8b\x00", 3), 64)},
+        LookalikeCase{"truetype_version_without_tables", padded(std::string("\x00\x01\x00\x00", 4), 64)},
+        LookalikeCase{"truetype_version_with_a_wrong_search_range",
+                      padded(std::string("\x00\x01\x00\x00\x00\x0a\x00\x10", 8), 64)}),
     NameFromWhat());
 
 }  // namespace

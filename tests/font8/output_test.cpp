@@ -91,22 +91,27 @@ TEST_P(OutputIsInputTest, IsRefusedAndTheInputKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Font8, OutputIsInputTest,
-    ::testing::Values(
-        SameFileCase{"sheet_of_itself", {"sheet", "a.fnt", "-o", "a.fnt"}, "font8: a.fnt: the same file as the input a.fnt\n"},
-        SameFileCase{"another_spelling",
-                     {"sheet", "a.fnt", "-o", "./sub/../a.fnt"},
-                     "font8: ./sub/../a.fnt: the same file as the input a.fnt\n"},
-        SameFileCase{"output_through_a_link",
-                     {"sheet", "a.fnt", "-o", "link.fnt"},
-                     "font8: link.fnt: the same file as the input a.fnt\n"},
-        SameFileCase{"input_through_a_link",
-                     {"sheet", "link.fnt", "-o", "a.fnt"},
-                     "font8: a.fnt: the same file as the input link.fnt\n"},
-        SameFileCase{"hard_link", {"sheet", "a.fnt", "-o", "hard.fnt"}, "font8: hard.fnt: the same file as the input a.fnt\n"},
-        SameFileCase{"second_input", {"sheet", "b.fnt", "a.fnt", "-o", "a.fnt"}, "font8: a.fnt: the same file as the input a.fnt\n"},
-        SameFileCase{"build_over_its_font",
-                     {"build", "tiny.psf", "-o", "tiny.psf"},
-                     "font8: tiny.psf: the same file as the input tiny.psf\n"}),
+    ::testing::Values(SameFileCase{"sheet_of_itself",
+                                   {"sheet", "a.fnt", "-o", "a.fnt"},
+                                   "font8: a.fnt: the same file as the input a.fnt\n"},
+                      SameFileCase{"another_spelling",
+                                   {"sheet", "a.fnt", "-o", "./sub/../a.fnt"},
+                                   "font8: ./sub/../a.fnt: the same file as the input a.fnt\n"},
+                      SameFileCase{"output_through_a_link",
+                                   {"sheet", "a.fnt", "-o", "link.fnt"},
+                                   "font8: link.fnt: the same file as the input a.fnt\n"},
+                      SameFileCase{"input_through_a_link",
+                                   {"sheet", "link.fnt", "-o", "a.fnt"},
+                                   "font8: a.fnt: the same file as the input link.fnt\n"},
+                      SameFileCase{"hard_link",
+                                   {"sheet", "a.fnt", "-o", "hard.fnt"},
+                                   "font8: hard.fnt: the same file as the input a.fnt\n"},
+                      SameFileCase{"second_input",
+                                   {"sheet", "b.fnt", "a.fnt", "-o", "a.fnt"},
+                                   "font8: a.fnt: the same file as the input a.fnt\n"},
+                      SameFileCase{"build_over_its_font",
+                                   {"build", "tiny.psf", "-o", "tiny.psf"},
+                                   "font8: tiny.psf: the same file as the input tiny.psf\n"}),
     NameFromWhat());
 
 // Standard output that is the input file itself, opened for appending.
@@ -114,7 +119,8 @@ TEST_F(OutputTest, StandardOutputThatIsTheInputIsRefused) {
     const std::string before = read_file(dir_ / "a.fnt");
     std::FILE* input = std::fopen((dir_ / "a.fnt").c_str(), "ab");
     ASSERT_NE(input, nullptr);
-    const Ended ended = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "-"}, ChildSetup{fileno(input), {}, {}});
+    const Ended ended =
+        run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "-"}, ChildSetup{fileno(input), {}, {}});
     std::fclose(input);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, "font8: standard output: the same file as the input a.fnt\n");
@@ -217,12 +223,12 @@ TEST_P(DeviceOutputTest, IsWrittenWhereItIs) {
     EXPECT_EQ(file_names(dir_.path()), (std::vector<std::string>{"a.fnt", "device", "tiny.psf"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Font8, DeviceOutputTest,
-                         ::testing::Values(DeviceCase{"null_device", 3, 0,
-                                                      "font8: device: 4 characters written, 0 missing, 0 cut\n"},
-                                           DeviceCase{"full_device", 7, 2,
-                                                      "font8: device: No space left on device\n"}),
-                         NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(
+    Font8, DeviceOutputTest,
+    ::testing::Values(DeviceCase{"null_device", 3, 0,
+                                 "font8: device: 4 characters written, 0 missing, 0 cut\n"},
+                      DeviceCase{"full_device", 7, 2, "font8: device: No space left on device\n"}),
+    NameFromWhat());
 
 // --- Failed writes to the standard streams ---
 
@@ -282,16 +288,26 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    Trouble::closed_pipe,
                    BROKEN_PIPE},
-        StreamCase{"sheet_into_a_closed_pipe", {"sheet", "a.fnt", "-o", "-"}, false, Trouble::closed_pipe, BROKEN_PIPE},
-        StreamCase{"font_into_a_closed_pipe", {"build", "tiny.psf", "-o", "-"}, false, Trouble::closed_pipe, BROKEN_PIPE},
+        StreamCase{"sheet_into_a_closed_pipe",
+                   {"sheet", "a.fnt", "-o", "-"},
+                   false,
+                   Trouble::closed_pipe,
+                   BROKEN_PIPE},
+        StreamCase{"font_into_a_closed_pipe",
+                   {"build", "tiny.psf", "-o", "-"},
+                   false,
+                   Trouble::closed_pipe,
+                   BROKEN_PIPE},
         StreamCase{"help_into_a_closed_pipe", {"--help"}, false, Trouble::closed_pipe, BROKEN_PIPE},
-        StreamCase{"show_beyond_the_file_size_limit", {"show", "a.fnt"}, false, Trouble::file_size_limit, TOO_LARGE},
+        StreamCase{
+            "show_beyond_the_file_size_limit", {"show", "a.fnt"}, false, Trouble::file_size_limit, TOO_LARGE},
         StreamCase{"sheet_file_beyond_the_file_size_limit",
                    {"sheet", "a.fnt", "-o", "sheet.png", "--scale", "8"},
                    false,
                    Trouble::file_size_limit,
                    "font8: sheet.png: File too large\n"},
-        StreamCase{"summary_into_a_closed_pipe", {"build", "tiny.psf", "-o", "-"}, true, Trouble::closed_pipe, ""},
+        StreamCase{
+            "summary_into_a_closed_pipe", {"build", "tiny.psf", "-o", "-"}, true, Trouble::closed_pipe, ""},
         StreamCase{"error_into_a_closed_pipe", {"show", "missing.fnt"}, true, Trouble::closed_pipe, ""}),
     NameFromWhat());
 

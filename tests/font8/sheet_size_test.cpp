@@ -95,20 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "font8: big.png: 8192 characters make a sheet of 20544 x 147520 pixels, more than font8 "
                      "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
                      "2880, or use a smaller --scale\n"},
-        TooLargeCase{"a_million_characters_at_the_default_scale",
-                     1114112 * 8,
-                     {},
-                     "font8: big.png: 1114112 characters make a sheet of 1348 x 1253380 pixels, more than font8 "
-                     "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
-                     "708032, or use a smaller --scale\n"}),
+        TooLargeCase{
+            "a_million_characters_at_the_default_scale",
+            1114112 * 8,
+            {},
+            "font8: big.png: 1114112 characters make a sheet of 1348 x 1253380 pixels, more than font8 "
+            "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
+            "708032, or use a smaller --scale\n"}),
     NameFromWhat());
 
 // The tallest sheet there is, and the count the refusal above names.
 TEST(Font8SheetSize, TallestSheetIsDrawn) {
     ScratchDir dir;
     write_file(dir / "big.fnt", font_bytes(111112 * 8, 4));
-    const Ended ended =
-        run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--columns", "1", "--scale", "1", "--count", "111111"});
+    const Ended ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--columns", "1",
+                                               "--scale", "1", "--count", "111111"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     const Picture picture = decode_png(dir / "big.png");
     EXPECT_EQ(picture.width, 50U);
@@ -142,7 +143,8 @@ TEST_P(SheetPartTest, IsThoseRowsOfTheWholeSheet) {
     const PartCase& c = GetParam();
     ScratchDir dir;
     write_file(dir / "a.fnt", font_bytes(800, 6));
-    const Ended whole = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "whole.png", "--columns", "8", "--scale", "2"});
+    const Ended whole =
+        run_font8(dir.path(), {"sheet", "a.fnt", "-o", "whole.png", "--columns", "8", "--scale", "2"});
     std::vector<std::string> args{"sheet", "a.fnt", "-o", "part.png", "--columns", "8", "--scale", "2"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Ended part = run_font8(dir.path(), args);
@@ -154,14 +156,16 @@ TEST_P(SheetPartTest, IsThoseRowsOfTheWholeSheet) {
     const Picture chosen = decode_png(dir / "part.png");
     EXPECT_EQ(chosen.width, all.width);
     EXPECT_EQ(chosen.height, 2 + c.rows * ROW_PIXELS);
-    EXPECT_EQ(chosen.rows(2, c.rows * ROW_PIXELS), all.rows(2 + c.first_row * ROW_PIXELS, c.rows * ROW_PIXELS));
+    EXPECT_EQ(chosen.rows(2, c.rows * ROW_PIXELS),
+              all.rows(2 + c.first_row * ROW_PIXELS, c.rows * ROW_PIXELS));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Font8, SheetPartTest,
-    ::testing::Values(PartCase{"from_a_code", {"--from", "64"}, 8, 5}, PartCase{"a_count", {"--count", "24"}, 0, 3},
-                      PartCase{"from_and_count", {"--from", "0x10", "--count", "40"}, 2, 5}),
-    NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(Font8, SheetPartTest,
+                         ::testing::Values(PartCase{"from_a_code", {"--from", "64"}, 8, 5},
+                                           PartCase{"a_count", {"--count", "24"}, 0, 3},
+                                           PartCase{
+                                               "from_and_count", {"--from", "0x10", "--count", "40"}, 2, 5}),
+                         NameFromWhat());
 
 }  // namespace
 }  // namespace font8
