@@ -155,7 +155,7 @@ std::string link_destination(const std::string& link) {
     const ssize_t size = ::readlink(link.c_str(), target.data(), target.size());
     if (size < 0) throw Failure(link, system_reason());
     if (static_cast<std::size_t>(size) == target.size()) throw Failure(link, std::strerror(ENAMETOOLONG));
-    const std::string destination(target.data(), static_cast<std::size_t>(size));
+    std::string destination(target.data(), static_cast<std::size_t>(size));
     const std::size_t slash = link.rfind('/');
     if (destination.starts_with('/') || slash == std::string::npos) return destination;
     return link.substr(0, slash + 1) + destination;

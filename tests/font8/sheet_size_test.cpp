@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     Font8, TooLargeSheetTest,
     ::testing::Values(
         TooLargeCase{"one_row_more_than_a_png_is_high",
-                     111112 * 8,
+                     std::size_t{111112} * 8,
                      {"--columns", "1", "--scale", "1"},
                      "font8: big.png: 111112 characters make a sheet of 50 x 1000009 pixels, more than font8 "
                      "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2880, or use a smaller --scale\n"},
         TooLargeCase{
             "a_million_characters_at_the_default_scale",
-            1114112 * 8,
+            std::size_t{1114112} * 8,
             {},
             "font8: big.png: 1114112 characters make a sheet of 1348 x 1253380 pixels, more than font8 "
             "draws (1000000 a side, 1073741824 in all): draw them in parts with --from and --count "
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The tallest sheet there is, and the count the refusal above names.
 TEST(Font8SheetSize, TallestSheetIsDrawn) {
     ScratchDir dir;
-    write_file(dir / "big.fnt", font_bytes(111112 * 8, 4));
+    write_file(dir / "big.fnt", font_bytes(std::size_t{111112} * 8, 4));
     const Ended ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--columns", "1",
                                                "--scale", "1", "--count", "111111"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
