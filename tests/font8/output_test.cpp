@@ -37,21 +37,19 @@ using testing::run_font8;
 const fs::path TINY_PSF = fs::path(FONT8_TEST_DIR) / "fixtures" / "tiny.psf";
 
 // A scratch folder with a font file a.fnt of 300 characters.
-class OutputTest : public ::testing::Test {
-protected:
-    void SetUp() override { write_file(dir_ / "a.fnt", font_bytes(2400)); }
-
-    // The sheet of a.fnt, as font8 writes it to a new file.
-    std::string reference_sheet() {
-        ScratchDir other;
-        fs::copy_file(dir_ / "a.fnt", other / "a.fnt");
-        const Ended ended = run_font8(other.path(), {"sheet", "a.fnt", "-o", "sheet.png"});
-        EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
-        return read_file(other / "sheet.png");
-    }
-
-    ScratchDir dir_;
+struct FontFolder {
+    FontFolder() { write_file(dir / "a.fnt", font_bytes(2400)); }
+    ScratchDir dir;
 };
+
+// The sheet of `folder`'s a.fnt, as font8 writes it to a new file.
+std::string reference_sheet(const ScratchDir& folder) {
+    ScratchDir other;
+    fs::copy_file(folder / "a.fnt", other / "a.fnt");
+    const Ended ended = run_font8(other.path(), {"sheet", "a.fnt", "-o", "sheet.png"});
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    return read_file(other / "sheet.png");
+}
 
 fs::perms permissions_of(const fs::path& path) {
     return fs::status(path).permissions();
@@ -65,28 +63,30 @@ struct SameFileCase {
     std::string expected_error;
 };
 
-class OutputIsInputTest : public OutputTest, public ::testing::WithParamInterface<SameFileCase> {};
+class OutputIsInputTest : public ::testing::TestWithParam<SameFileCase> {};
 
 // Refused before anything is read or written: the input keeps its bytes and
 // the folder gains nothing.
 TEST_P(OutputIsInputTest, IsRefusedAndTheInputKept) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
     const SameFileCase& c = GetParam();
-    write_file(dir_ / "b.fnt", font_bytes(80, 2));
-    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
-    fs::create_directory(dir_ / "sub");
-    fs::create_symlink("a.fnt", dir_ / "link.fnt");
-    fs::create_hard_link(dir_ / "a.fnt", dir_ / "hard.fnt");
-    const std::string before = read_file(dir_ / "a.fnt");
-    const std::string psf_before = read_file(dir_ / "tiny.psf");
-    const auto names_before = file_names(dir_.path());
+    write_file(dir / "b.fnt", font_bytes(80, 2));
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("a.fnt", dir / "link.fnt");
+    fs::create_hard_link(dir / "a.fnt", dir / "hard.fnt");
+    const std::string before = read_file(dir / "a.fnt");
+    const std::string psf_before = read_file(dir / "tiny.psf");
+    const auto names_before = file_names(dir.path());
 
-    const Ended ended = run_font8(dir_.path(), c.args);
+    const Ended ended = run_font8(dir.path(), c.args);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, c.expected_error);
-    EXPECT_EQ(read_file(dir_ / "a.fnt"), before);
-    EXPECT_EQ(read_file(dir_ / "tiny.psf"), psf_before);
-    EXPECT_EQ(file_names(dir_.path()), names_before);
-    EXPECT_TRUE(fs::is_symlink(dir_ / "link.fnt"));
+    EXPECT_EQ(read_file(dir / "a.fnt"), before);
+    EXPECT_EQ(read_file(dir / "tiny.psf"), psf_before);
+    EXPECT_EQ(file_names(dir.path()), names_before);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.fnt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,85 +115,95 @@ INSTANTIATE_TEST_SUITE_P(
     NameFromWhat());
 
 // Standard output that is the input file itself, opened for appending.
-TEST_F(OutputTest, StandardOutputThatIsTheInputIsRefused) {
-    const std::string before = read_file(dir_ / "a.fnt");
-    std::FILE* input = std::fopen((dir_ / "a.fnt").c_str(), "ab");
+TEST(Font8Output, StandardOutputThatIsTheInputIsRefused) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    const std::string before = read_file(dir / "a.fnt");
+    std::FILE* input = std::fopen((dir / "a.fnt").c_str(), "ab");
     ASSERT_NE(input, nullptr);
     const Ended ended =
-        run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "-"}, ChildSetup{fileno(input), {}, {}});
+        run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"}, ChildSetup{fileno(input), {}, {}});
     std::fclose(input);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, "font8: standard output: the same file as the input a.fnt\n");
-    EXPECT_EQ(read_file(dir_ / "a.fnt"), before);
+    EXPECT_EQ(read_file(dir / "a.fnt"), before);
 }
 
 // --- Kinds of output ---
 
-TEST_F(OutputTest, DashIsStandardOutput) {
-    const Ended sheet = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "-"});
+TEST(Font8Output, DashIsStandardOutput) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    const Ended sheet = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"});
     EXPECT_EQ(sheet.exit_status, 0) << sheet.error_output;
-    EXPECT_EQ(sheet.output, reference_sheet());
+    EXPECT_EQ(sheet.output, reference_sheet(dir));
 
-    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
-    const Ended to_file = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "tiny.fnt"});
-    const Ended to_output = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "-"});
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
+    ASSERT_EQ(run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt"}).exit_status, 0);
+    const Ended to_output = run_font8(dir.path(), {"build", "tiny.psf", "-o", "-"});
     EXPECT_EQ(to_output.exit_status, 0);
-    EXPECT_EQ(to_output.output, read_file(dir_ / "tiny.fnt"));
+    EXPECT_EQ(to_output.output, read_file(dir / "tiny.fnt"));
     EXPECT_EQ(to_output.error_output, "font8: -: 4 characters written, 0 missing, 0 cut\n");
-    EXPECT_FALSE(fs::exists(dir_ / "-"));
+    EXPECT_FALSE(fs::exists(dir / "-"));
 }
 
 // A link stays a link; its target, existing or not, gets the sheet, and an
 // existing one keeps its permission bits.
-TEST_F(OutputTest, LinkedOutputWritesItsTarget) {
-    fs::create_directory(dir_ / "sheets");
-    write_file(dir_ / "sheets" / "old.png", "old");
-    fs::permissions(dir_ / "sheets" / "old.png", fs::perms(0640));
-    fs::create_symlink("sheets/old.png", dir_ / "existing.png");
-    fs::create_symlink(dir_ / "sheets" / "new.png", dir_ / "dangling.png");
-    const std::string expected = reference_sheet();
+TEST(Font8Output, LinkedOutputWritesItsTarget) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    fs::create_directory(dir / "sheets");
+    write_file(dir / "sheets" / "old.png", "old");
+    fs::permissions(dir / "sheets" / "old.png", fs::perms(0640));
+    fs::create_symlink("sheets/old.png", dir / "existing.png");
+    fs::create_symlink(dir / "sheets" / "new.png", dir / "dangling.png");
+    const std::string expected = reference_sheet(dir);
 
     for (const char* link : {"existing.png", "dangling.png"}) {
-        const Ended ended = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", link});
+        const Ended ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", link});
         EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
-        EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
     }
-    EXPECT_EQ(read_file(dir_ / "sheets" / "old.png"), expected);
-    EXPECT_EQ(read_file(dir_ / "sheets" / "new.png"), expected);
-    EXPECT_EQ(permissions_of(dir_ / "sheets" / "old.png"), fs::perms(0640));
-    EXPECT_EQ(file_names(dir_ / "sheets"), (std::vector<std::string>{"new.png", "old.png"}));
+    EXPECT_EQ(read_file(dir / "sheets" / "old.png"), expected);
+    EXPECT_EQ(read_file(dir / "sheets" / "new.png"), expected);
+    EXPECT_EQ(permissions_of(dir / "sheets" / "old.png"), fs::perms(0640));
+    EXPECT_EQ(file_names(dir / "sheets"), (std::vector<std::string>{"new.png", "old.png"}));
 }
 
-TEST_F(OutputTest, ReplacedFileKeepsItsPermissionBits) {
-    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
+TEST(Font8Output, ReplacedFileKeepsItsPermissionBits) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
     for (const auto mode : {fs::perms(0600), fs::perms(0755)}) {
-        write_file(dir_ / "tiny.fnt", "old");
-        fs::permissions(dir_ / "tiny.fnt", mode);
-        const Ended ended = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "tiny.fnt"});
+        write_file(dir / "tiny.fnt", "old");
+        fs::permissions(dir / "tiny.fnt", mode);
+        const Ended ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt"});
         EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
-        EXPECT_EQ(read_file(dir_ / "tiny.fnt").size(), 32U);
-        EXPECT_EQ(permissions_of(dir_ / "tiny.fnt"), mode);
+        EXPECT_EQ(read_file(dir / "tiny.fnt").size(), 32U);
+        EXPECT_EQ(permissions_of(dir / "tiny.fnt"), mode);
     }
 }
 
 // A FIFO stays a FIFO and its reader gets the sheet. The reader is open
 // before font8 starts, and the sheet fits in the pipe's buffer, so font8
 // neither waits for it nor is read by a thread that could wait for ever.
-TEST_F(OutputTest, FifoIsWrittenWhereItIs) {
-    const std::string expected = reference_sheet();
+TEST(Font8Output, FifoIsWrittenWhereItIs) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    const std::string expected = reference_sheet(dir);
     ASSERT_LT(expected.size(), 65536U);
-    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
-    const int reader = ::open((dir_ / "pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    const int reader = ::open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    const Ended ended = run_font8(dir_.path(), {"sheet", "a.fnt", "-o", "pipe"});
+    const Ended ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "pipe"});
     std::string received(expected.size() + 1, '\0');
     const ssize_t count = ::read(reader, received.data(), received.size());
     ::close(reader);
     received.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(received, expected);
-    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
-    EXPECT_EQ(file_names(dir_.path()), (std::vector<std::string>{"a.fnt", "pipe"}));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"a.fnt", "pipe"}));
 }
 
 struct DeviceCase {
@@ -203,24 +213,26 @@ struct DeviceCase {
     std::string expected_error;
 };
 
-class DeviceOutputTest : public OutputTest, public ::testing::WithParamInterface<DeviceCase> {};
+class DeviceOutputTest : public ::testing::TestWithParam<DeviceCase> {};
 
 // Device nodes made in the scratch folder: the null device takes the font
 // file, the full device refuses it with the system's reason; both stay devices.
 TEST_P(DeviceOutputTest, IsWrittenWhereItIs) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
     const DeviceCase& c = GetParam();
     if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
-    if (::mknod((dir_ / "device").c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
+    if (::mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
         GTEST_SKIP() << "this system refuses mknod in a scratch folder";
-    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
-    const Ended ended = run_font8(dir_.path(), {"build", "tiny.psf", "-o", "device"});
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
+    const Ended ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "device"});
     EXPECT_EQ(ended.exit_status, c.expected_status);
     EXPECT_EQ(ended.error_output, c.expected_error);
     struct stat status {};
-    ASSERT_EQ(::stat((dir_ / "device").c_str(), &status), 0);
+    ASSERT_EQ(::stat((dir / "device").c_str(), &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
     EXPECT_EQ(status.st_rdev, makedev(1, c.minor));
-    EXPECT_EQ(file_names(dir_.path()), (std::vector<std::string>{"a.fnt", "device", "tiny.psf"}));
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"a.fnt", "device", "tiny.psf"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,13 +254,15 @@ struct StreamCase {
     std::string expected_error;  // when standard error works
 };
 
-class FailingStreamTest : public OutputTest, public ::testing::WithParamInterface<StreamCase> {};
+class FailingStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 // Exit 2, with the system's reason on standard error when that still works,
 // and no file left behind.
 TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
     const StreamCase& c = GetParam();
-    fs::copy_file(TINY_PSF, dir_ / "tiny.psf");
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
     ChildSetup setup;
     int pipe_ends[2] = {-1, -1};
     const ScratchDir elsewhere;
@@ -263,8 +277,8 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
         setup.output = fileno(limited);
         setup.file_size_limit = 1000;
     }
-    const auto names_before = file_names(dir_.path());
-    const Ended ended = run_font8(dir_.path(), c.args, setup);
+    const auto names_before = file_names(dir.path());
+    const Ended ended = run_font8(dir.path(), c.args, setup);
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
     if (limited != nullptr) std::fclose(limited);
 
@@ -272,7 +286,7 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
     EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.error_output, c.expected_error);
     if (!c.on_error_stream) {
-        EXPECT_EQ(file_names(dir_.path()), names_before);
+        EXPECT_EQ(file_names(dir.path()), names_before);
     }
 }
 
@@ -313,29 +327,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Runs ended by a signal ---
 
-class InterruptedTest : public OutputTest, public ::testing::WithParamInterface<int> {};
+class InterruptedTest : public ::testing::TestWithParam<int> {};
 
 // A sheet that takes seconds, ended once its temporary file exists: the
 // signal ends font8 as it would have, the temporary file is gone and the old
 // sheet is untouched.
 TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
     const int signal_number = GetParam();
-    write_file(dir_ / "big.fnt", font_bytes(65536, 3));
-    write_file(dir_ / "big.png", "old");
-    const auto names_before = file_names(dir_.path());
-    Font8Child child(dir_.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "32"});
+    write_file(dir / "big.fnt", font_bytes(65536, 3));
+    write_file(dir / "big.png", "old");
+    const auto names_before = file_names(dir.path());
+    Font8Child child(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "32"});
     bool temporary_seen = false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!temporary_seen && std::chrono::steady_clock::now() < give_up) {
-        temporary_seen = file_names(dir_.path()).size() > names_before.size();
+        temporary_seen = file_names(dir.path()).size() > names_before.size();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(temporary_seen) << "no temporary file appeared";
     ASSERT_EQ(::kill(child.pid(), signal_number), 0);
     const Ended ended = child.wait();
     EXPECT_EQ(ended.signal, signal_number) << ended.error_output;
-    EXPECT_EQ(file_names(dir_.path()), names_before);
-    EXPECT_EQ(read_file(dir_ / "big.png"), "old");
+    EXPECT_EQ(file_names(dir.path()), names_before);
+    EXPECT_EQ(read_file(dir / "big.png"), "old");
 }
 
 INSTANTIATE_TEST_SUITE_P(Font8, InterruptedTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
