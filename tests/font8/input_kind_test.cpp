@@ -4,26 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "font8_process.h"
-#include "test_support.h"
+#include "font8_test_support.h"
 
-namespace font8 {
+namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using font2c::testing::file_names;
-using font2c::testing::NameFromWhat;
-using font2c::testing::read_file;
-using font2c::testing::ScratchDir;
-using font2c::testing::write_file;
-using testing::Ended;
-using testing::run_font8;
-
-const fs::path FIXTURES = fs::path(FONT8_TEST_DIR) / "fixtures";
-const fs::path PCF_DIR = FONT8_PCF_DIR;
 
 // Bytes `head`, then zeros up to `size`.
 std::string padded(std::string head, std::size_t size) {
@@ -44,7 +35,13 @@ struct KindCase {
     const char* what;
     std::string bytes;
     std::string expected_reason;
+    std::optional<std::string> missing_font = std::nullopt;  // why the case cannot run
 };
+
+// The bytes of a font that Debian ships, or none when it is not installed.
+std::string debian_font_bytes(const DebianFont& font) {
+    return missing(font) ? "" : read_file(font.path);
+}
 
 const std::string BUILD_TAKES_IT = ", not a font file: font8 build makes a font file of it";
 
@@ -52,6 +49,7 @@ class OtherKindTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(OtherKindTest, IsNamedByEveryCommandThatTakesFontFiles) {
     const KindCase& c = GetParam();
+    if (c.missing_font) GTEST_SKIP() << *c.missing_font;
     ScratchDir dir;
     write_file(dir / "input", c.bytes);
     const std::vector<std::vector<std::string>> commands = {
@@ -71,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"psf1", padded(std::string("\x36\x04\x00\x08", 4), 4 + 256 * 8),
                  "a PSF1 console font" + BUILD_TAKES_IT},
-        KindCase{"psf2", read_file(FIXTURES / "tiny.psf"), "a PSF2 console font" + BUILD_TAKES_IT},
-        KindCase{"gzip", read_file(PCF_DIR / "tiny.pcf.gz"),
+        KindCase{"psf2", read_file(fixture("tiny.psf")), "a PSF2 console font" + BUILD_TAKES_IT},
+        KindCase{"gzip", read_file(pcf_fixture("tiny.pcf.gz")),
                  "gzip data (such as a .psf.gz or .pcf.gz font)" + BUILD_TAKES_IT},
-        KindCase{"bdf", read_file(FIXTURES / "tiny.bdf"), "a BDF font" + BUILD_TAKES_IT},
-        KindCase{"pcf", read_file(PCF_DIR / "tiny.pcf"), "a PCF font" + BUILD_TAKES_IT},
-        KindCase{"truetype", read_file("/usr/share/fonts/truetype/misaki/misaki_gothic.ttf"),
-                 "a TrueType font" + BUILD_TAKES_IT},
+        KindCase{"bdf", read_file(fixture("tiny.bdf")), "a BDF font" + BUILD_TAKES_IT},
+        KindCase{"pcf", read_file(pcf_fixture("tiny.pcf")), "a PCF font" + BUILD_TAKES_IT},
+        KindCase{"truetype", debian_font_bytes(MISAKI_GOTHIC), "a TrueType font" + BUILD_TAKES_IT,
+                 missing(MISAKI_GOTHIC)},
         KindCase{"opentype", padded("OTTO", 64), "an OpenType font" + BUILD_TAKES_IT},
         KindCase{"truetype_collection", padded("ttcf", 64), "a TrueType collection" + BUILD_TAKES_IT},
         KindCase{"woff", padded("wOFF", 64), "a WOFF font" + BUILD_TAKES_IT},
@@ -113,4 +111,4 @@ INSTANTIATE_TEST_SUITE_P(
     NameFromWhat());
 
 }  // namespace
-}  // namespace font8
+}  // namespace font8::testing

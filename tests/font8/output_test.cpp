@@ -17,24 +17,14 @@
 #include <vector>
 
 #include "font8_process.h"
-#include "test_support.h"
+#include "font8_test_support.h"
 
-namespace font8 {
+namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using font2c::testing::file_names;
-using font2c::testing::font_bytes;
-using font2c::testing::NameFromWhat;
-using font2c::testing::read_file;
-using font2c::testing::ScratchDir;
-using font2c::testing::write_file;
-using testing::ChildSetup;
-using testing::Ended;
-using testing::Font8Child;
-using testing::run_font8;
 
-const fs::path TINY_PSF = fs::path(FONT8_TEST_DIR) / "fixtures" / "tiny.psf";
+const fs::path TINY_PSF = fixture("tiny.psf");
 
 // A scratch folder with a font file a.fnt of 300 characters.
 struct FontFolder {
@@ -360,4 +350,4 @@ INSTANTIATE_TEST_SUITE_P(Font8, InterruptedTest, ::testing::Values(SIGINT, SIGTE
                          });
 
 }  // namespace
-}  // namespace font8
+}  // namespace font8::testing

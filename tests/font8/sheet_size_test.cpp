@@ -2,7 +2,6 @@
 // refused at once with the option that makes them fit; parts of a font
 // chosen with --from and --count.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,43 +10,17 @@
 #include <vector>
 
 #include "font8_process.h"
-#include "test_support.h"
+#include "font8_test_support.h"
 
-namespace font8 {
+namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using font2c::testing::file_names;
-using font2c::testing::font_bytes;
-using font2c::testing::NameFromWhat;
-using font2c::testing::ScratchDir;
-using font2c::testing::write_file;
-using testing::Ended;
-using testing::run_font8;
 
-struct Picture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> gray;
-
-    // Pixel rows [first, first + count) as bytes.
-    std::vector<std::uint8_t> rows(std::uint32_t first, std::uint32_t count) const {
-        const auto begin = gray.begin() + static_cast<std::ptrdiff_t>(first) * width;
-        return {begin, begin + static_cast<std::ptrdiff_t>(count) * width};
-    }
-};
-
-Picture decode_png(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
-    image.format = PNG_FORMAT_GRAY;
-    picture.gray.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.gray.data(), 0, nullptr) == 0) return {};
-    picture.width = image.width;
-    picture.height = image.height;
-    return picture;
+// Pixel rows [first, first + count) of a picture, as bytes.
+std::vector<std::uint8_t> pixel_rows(const Picture& picture, int first, int count) {
+    const auto begin = picture.gray.begin() + std::ptrdiff_t{first} * picture.width;
+    return {begin, begin + std::ptrdiff_t{count} * picture.width};
 }
 
 struct TooLargeCase {
@@ -112,8 +85,8 @@ TEST(Font8SheetSize, TallestSheetIsDrawn) {
                                                "--scale", "1", "--count", "111111"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     const Picture picture = decode_png(dir / "big.png");
-    EXPECT_EQ(picture.width, 50U);
-    EXPECT_EQ(picture.height, 1000000U);
+    EXPECT_EQ(picture.width, 50);
+    EXPECT_EQ(picture.height, 1000000);
 }
 
 // 47 million pixels: a canvas of the whole sheet would take 47 MB.
@@ -124,15 +97,15 @@ TEST(Font8SheetSize, MemoryDoesNotGrowWithTheSheet) {
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_LT(ended.peak_kilobytes, 16 * 1024);
     const Picture picture = decode_png(dir / "big.png");
-    EXPECT_EQ(picture.width, 321U * 8);
-    EXPECT_EQ(picture.height, (1U + 256 * 9) * 8);
+    EXPECT_EQ(picture.width, 321 * 8);
+    EXPECT_EQ(picture.height, (1 + 256 * 9) * 8);
 }
 
 struct PartCase {
     const char* what;
     std::vector<std::string> options;
-    std::uint32_t first_row;  // of the whole sheet, 8 characters a row
-    std::uint32_t rows;
+    int first_row;  // of the whole sheet, 8 characters a row
+    int rows;
 };
 
 class SheetPartTest : public ::testing::TestWithParam<PartCase> {};
@@ -151,13 +124,13 @@ TEST_P(SheetPartTest, IsThoseRowsOfTheWholeSheet) {
     ASSERT_EQ(whole.exit_status, 0) << whole.error_output;
     ASSERT_EQ(part.exit_status, 0) << part.error_output;
 
-    constexpr std::uint32_t ROW_PIXELS = 9 * 2;
+    constexpr int ROW_PIXELS = 9 * 2;
     const Picture all = decode_png(dir / "whole.png");
     const Picture chosen = decode_png(dir / "part.png");
     EXPECT_EQ(chosen.width, all.width);
     EXPECT_EQ(chosen.height, 2 + c.rows * ROW_PIXELS);
-    EXPECT_EQ(chosen.rows(2, c.rows * ROW_PIXELS),
-              all.rows(2 + c.first_row * ROW_PIXELS, c.rows * ROW_PIXELS));
+    EXPECT_EQ(pixel_rows(chosen, 2, c.rows * ROW_PIXELS),
+              pixel_rows(all, 2 + c.first_row * ROW_PIXELS, c.rows * ROW_PIXELS));
 }
 
 INSTANTIATE_TEST_SUITE_P(Font8, SheetPartTest,
@@ -168,4 +141,4 @@ INSTANTIATE_TEST_SUITE_P(Font8, SheetPartTest,
                          NameFromWhat());
 
 }  // namespace
-}  // namespace font8
+}  // namespace font8::testing
