@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 // Pixel rows [first, first + count) of a picture, as bytes.
 std::vector<std::uint8_t> pixel_rows(const Picture& picture, int first, int count) {
-    const auto begin = picture.gray.begin() + std::ptrdiff_t{first} * picture.width;
-    return {begin, begin + std::ptrdiff_t{count} * picture.width};
+    const auto row = static_cast<std::size_t>(picture.width);
+    const std::uint8_t* start = picture.gray.data() + static_cast<std::size_t>(first) * row;
+    return {start, start + static_cast<std::size_t>(count) * row};
 }
 
 struct TooLargeCase {
