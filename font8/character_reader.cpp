@@ -102,50 +102,131 @@ bool is_font_source(const std::string& path) {
     return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
 }
 
-void add_bytes(std::vector<Character>& characters, const std::uint8_t* bytes, std::size_t size,
-               std::uint32_t code) {
-    for (std::size_t at = 0; at < size; at += 8, ++code) {
-        Character character{code, {}};
-        std::copy_n(bytes + at, std::min<std::size_t>(8, size - at), character.rows.begin());
-        characters.push_back(character);
+// A font source file given, and where it belongs.
+struct FontSource {
+    std::string path;
+    std::string folder;  // the path up to its last part
+    std::int32_t number;
+};
+
+FontSource font_source_of(const std::string& path) {
+    const std::string name = file_name_of(path);
+    const auto number = font2c::font_number_of_name(name);
+    if (!number) throw Failure(path, "not named as font2c names its files (font01.c, font02.c, ...)");
+    return {path, path.substr(0, path.size() - name.size()), *number};
+}
+
+// One folder's font source files in font-number order, refusing a gap or a number given twice.
+std::vector<FontSource> in_font_number_order(std::vector<FontSource> sources) {
+    std::stable_sort(sources.begin(), sources.end(),
+                     [](const FontSource& a, const FontSource& b) { return a.number < b.number; });
+    for (std::size_t i = 1; i < sources.size(); ++i) {
+        const FontSource& before = sources[i - 1];
+        const FontSource& after = sources[i];
+        if (after.number == before.number) throw Failure(after.path, "given twice");
+        if (after.number > before.number + 1) {
+            throw Failure(after.folder + font2c::font_source_name(before.number + 1).c_str(),
+                          "missing (between " + file_name_of(before.path) + " and " +
+                              file_name_of(after.path) + ")");
+        }
+    }
+    return sources;
+}
+
+// The inputs in the order they are read: each folder's font source files
+// together, in font-number order, where the first of them is given.
+std::vector<std::string> in_reading_order(const std::vector<std::string>& inputs) {
+    std::vector<std::vector<FontSource>> folders;
+    for (const std::string& path : inputs) {
+        if (!is_font_source(path)) continue;
+        FontSource source = font_source_of(path);
+        const auto same_folder = [&](const std::vector<FontSource>& folder) {
+            return folder.front().folder == source.folder;
+        };
+        const auto folder = std::find_if(folders.begin(), folders.end(), same_folder);
+        if (folder == folders.end()) {
+            folders.push_back({std::move(source)});
+        } else {
+            folder->push_back(std::move(source));
+        }
+    }
+    std::vector<std::string> ordered;
+    for (const std::string& path : inputs) {
+        if (!is_font_source(path)) {
+            ordered.push_back(path);
+            continue;
+        }
+        for (auto& folder : folders) {
+            if (folder.empty() || folder.front().path != path) continue;
+            for (const FontSource& source : in_font_number_order(folder)) ordered.push_back(source.path);
+            folder.clear();
+        }
+    }
+    return ordered;
+}
+
+// Adds the characters of `bytes`, the first at code `start` + `reading.first`,
+// that `reading` keeps, and counts them off its count.
+void add_characters(std::vector<Character>& characters, std::string_view bytes, std::uint64_t start,
+                    Reading& reading, const std::string& path) {
+    const std::uint64_t first = start + reading.first;
+    if (!bytes.empty() && first + (bytes.size() - 1) / 8 > UINT32_MAX)
+        throw Failure(path, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
+    for (std::size_t at = 0; at < bytes.size() && reading.count > 0; at += 8) {
+        const auto code = static_cast<std::uint32_t>(first + at / 8);
+        if (code < reading.from) continue;
+        std::array<std::uint8_t, 8> stored{};
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), std::min<std::size_t>(8, bytes.size() - at),
+                    stored.begin());
+        characters.push_back({code, rows_of(stored, reading.layout)});
+        --reading.count;
     }
 }
 
-void add_font_source(std::vector<Character>& characters, const std::string& path) {
-    const auto number = font2c::font_number_of_name(file_name_of(path));
-    if (!number) throw Failure(path, "not named as font2c names its files (font01.c, font02.c, ...)");
+std::vector<Character> font_source_characters(const std::string& path, Reading& reading) {
     const std::string text = read_whole_file(path);
-    const FontSourceReading reading = font2c::read_font_source(text, *number);
-    if (reading.error)
-        throw Failure(path, "line " + std::to_string(reading.error->line) + ": " + reading.error->reason);
-    const FontSourceContents& contents = reading.contents;
-    add_bytes(characters, contents.bytes.data(), contents.bytes.size(), contents.header.first_code);
+    const FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
+    if (source.error)
+        throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
+    const FontSourceContents& contents = source.contents;
+    std::vector<Character> characters;
+    add_characters(characters,
+                   {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
+                   contents.header.first_code, reading, path);
+    return characters;
+}
+
+std::vector<Character> font_file_characters(const std::string& path, Reading& reading) {
+    const std::string bytes = read_whole_file(path);
+    refuse_other_format(path, bytes);
+    std::vector<Character> characters;
+    add_characters(characters, bytes, 0, reading, path);
+    return characters;
 }
 
 }  // namespace
 
-std::vector<Character> read_characters(const std::vector<std::string>& inputs) {
-    std::vector<Character> characters;
-    for (const std::string& path : inputs) {
-        if (is_font_source(path)) {
-            add_font_source(characters, path);
-        } else {
-            const std::string bytes = read_whole_file(path);
-            refuse_other_format(path, bytes);
-            add_bytes(characters, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0);
-        }
+std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading) {
+    Reading left = reading;
+    std::vector<InputCharacters> read;
+    for (const std::string& path : in_reading_order(inputs)) {
+        if (left.count == 0) break;
+        std::vector<Character> characters =
+            is_font_source(path) ? font_source_characters(path, left) : font_file_characters(path, left);
+        if (!characters.empty()) read.push_back({path, std::move(characters)});
     }
-    return characters;
+    return read;
 }
 
-std::vector<Character> characters_from(const std::vector<Character>& characters, std::uint32_t from,
-                                       std::uint64_t count) {
-    std::vector<Character> chosen;
-    for (const Character& character : characters) {
-        if (chosen.size() == count) break;
-        if (character.code >= from) chosen.push_back(character);
-    }
-    return chosen;
+std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code) {
+    constexpr std::uint32_t CELLS = 94;
+    font2c::NumberText cell;
+    const std::string_view row = font2c::format_decimal(out, code / CELLS + 1, 2, '0');
+    const std::string_view cell_digits = font2c::format_decimal(cell, code % CELLS + 1, 2, '0');
+    char* end = std::copy(row.begin(), row.end(), out.data());
+    *end++ = '-';
+    end = std::copy(cell_digits.begin(), cell_digits.end(), end);
+    return {out.data(), static_cast<std::size_t>(end - out.data())};
 }
 
 void refuse_other_format(const std::string& path, std::string_view bytes) {

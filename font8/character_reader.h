@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "font_builder.h"
+#include "font_source_format.h"
+
 namespace font8 {
 
 struct Character {
@@ -15,14 +18,35 @@ struct Character {
     std::array<std::uint8_t, 8> rows{};  // a partial last character ends in zeros
 };
 
-// Every character of the inputs, in order: a name ending in ".c" is a font
-// source file (fontNN.c), whose codes start at its header's first code;
-// anything else a font file, whose codes start at 0. Throws Failure.
-std::vector<Character> read_characters(const std::vector<std::string>& inputs);
+// The characters of one input, under the name it was given by.
+struct InputCharacters {
+    std::string name;
+    std::vector<Character> characters;
+};
 
-// The characters whose code is `from` or more, at most `count` of them, in order.
-std::vector<Character> characters_from(const std::vector<Character>& characters, std::uint32_t from,
-                                       std::uint64_t count);
+// How the inputs' bytes are read and which of their characters are kept.
+struct Reading {
+    PixelLayout layout = PixelLayout::rows;
+    std::uint32_t first = 0;           // the code of a font file's first character
+    std::uint32_t from = 0;            // the least code kept
+    std::uint64_t count = UINT64_MAX;  // the most characters kept, of all inputs
+};
+
+// The characters of the inputs: a name ending in ".c" is a font source file
+// (fontNN.c), whose codes are its header's, anything else a font file, whose
+// codes count from 0; `first` is added to both. The font source files of a
+// folder are taken together, in font-number order, where the first of them
+// is given. An input with no character kept is left out. Throws Failure,
+// naming the missing file when font source files of a folder leave a gap.
+std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading);
+
+// How sheet and show name codes: in hexadecimal, or for a font file in the
+// order of JIS X 0208 as row and cell.
+enum class CodeNames { hexadecimal, jis0208 };
+
+// "RR-CC": the JIS X 0208 row and cell (from 01) of the character at `code`,
+// 94 cells a row, in `out`.
+std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code);
 
 // A font file is any bytes at all, but a font, an archive or a picture given
 // in its place is a mistake worth naming: throws Failure saying what

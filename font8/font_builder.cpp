@@ -113,6 +113,25 @@ std::array<std::uint8_t, 8> laid_out(const Cell& cell, PixelLayout layout) {
     return bytes;
 }
 
+std::array<std::uint8_t, 8> rows_of(const std::array<std::uint8_t, 8>& bytes, PixelLayout layout) {
+    std::array<std::uint8_t, 8> rows{};
+    for (std::size_t y = 0; y < 8; ++y) {
+        switch (layout) {
+            case PixelLayout::rows:
+                rows[y] = bytes[y];
+                break;
+            case PixelLayout::rows_lsb:
+                rows[y] = reversed_bits(bytes[y]);
+                break;
+            case PixelLayout::columns:
+                for (std::size_t x = 0; x < 8; ++x)
+                    rows[y] = static_cast<std::uint8_t>(rows[y] | ((bytes[x] >> y & 1) << (7 - x)));
+                break;
+        }
+    }
+    return rows;
+}
+
 BuiltFont build_font(InputFont& font, const CharacterOrder& order, PixelLayout layout) {
     BuiltFont built;
     switch (order.kind) {

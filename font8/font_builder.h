@@ -38,5 +38,7 @@ BuiltFont build_font(InputFont& font, const CharacterOrder& order, PixelLayout l
 
 // The 8 bytes of a cell in a layout.
 std::array<std::uint8_t, 8> laid_out(const Cell& cell, PixelLayout layout);
+// The pixel rows that 8 bytes in a layout hold: the inverse of laid_out.
+std::array<std::uint8_t, 8> rows_of(const std::array<std::uint8_t, 8>& bytes, PixelLayout layout);
 
 }  // namespace font8

@@ -1,6 +1,7 @@
 // font8: builds a font file from a bitmap font, draws font files and font
 // source files, and checks font source files against their font file.
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +34,9 @@ constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE [--order jis0208|unicode:FIRST-LAST|native] "
     "[--layout rows|rows-lsb|columns]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
+    "                  [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
     "       font8 check FONT_FILE [DIR]\n"
     "       font8 --help | --version\n";
 
@@ -57,7 +60,7 @@ struct Arguments {
 
 // Every option takes a value; "-" is a name (standard output or input), and
 // after "--" every word is one, so that a file named "-x" can be given.
-Arguments parse_arguments(int argc, char** argv, std::initializer_list<std::string_view> known) {
+Arguments parse_arguments(int argc, char** argv, const std::vector<std::string_view>& known) {
     Arguments arguments;
     bool options_end = false;
     for (int i = 2; i < argc; ++i) {
@@ -120,18 +123,45 @@ int run_build(int argc, char** argv) {
     return reported ? EXIT_DONE : EXIT_TROUBLE;
 }
 
-// The characters of the inputs that --from and --count choose.
-std::vector<Character> chosen_characters(const Arguments& arguments) {
-    const auto from = arguments.option("--from");
-    const auto count = arguments.option("--count");
-    return characters_from(read_characters(arguments.positional),
-                           from ? static_cast<std::uint32_t>(parse_count("--from", *from, 0, 0xFFFFFFFF)) : 0,
-                           count ? parse_count("--count", *count, 0, UINT64_MAX) : UINT64_MAX);
+// What sheet and show draw, and how they name the codes.
+struct Drawing {
+    std::vector<InputCharacters> inputs;
+    CodeNames names = CodeNames::hexadecimal;
+};
+
+// The options that sheet and show share.
+constexpr std::array<std::string_view, 5> DRAWING_OPTIONS = {"--from", "--count", "--layout", "--first", "--order"};
+
+Drawing drawing_of(const Arguments& arguments) {
+    Reading reading;
+    if (const auto from = arguments.option("--from"))
+        reading.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
+    if (const auto count = arguments.option("--count")) reading.count = parse_count("--count", *count, 0, UINT64_MAX);
+    if (const auto first = arguments.option("--first"))
+        reading.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
+    if (const auto text = arguments.option("--layout")) {
+        const auto layout = parse_layout(*text);
+        if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
+        reading.layout = *layout;
+    }
+    CodeNames names = CodeNames::hexadecimal;
+    if (const auto order = arguments.option("--order")) {
+        if (*order != "jis0208") throw UsageError("--order of sheet and show is jis0208");
+        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
+        names = CodeNames::jis0208;
+    }
+    return {read_inputs(arguments.positional, reading), names};
+}
+
+// The options a command takes beside the drawing options.
+Arguments parse_drawing_arguments(int argc, char** argv, std::initializer_list<std::string_view> own) {
+    std::vector<std::string_view> known(DRAWING_OPTIONS.begin(), DRAWING_OPTIONS.end());
+    known.insert(known.end(), own.begin(), own.end());
+    return parse_arguments(argc, argv, known);
 }
 
 int run_sheet(int argc, char** argv) {
-    const Arguments arguments =
-        parse_arguments(argc, argv, {"-o", "--from", "--count", "--scale", "--columns"});
+    const Arguments arguments = parse_drawing_arguments(argc, argv, {"-o", "--scale", "--columns"});
     const auto output = arguments.option("-o");
     if (arguments.positional.empty() || !output) throw UsageError("sheet takes INPUT... and -o SHEET.png");
     SheetLayout layout;
@@ -141,15 +171,18 @@ int run_sheet(int argc, char** argv) {
         layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, 1024));
     }
     refuse_output_among_inputs(*output, arguments.positional);
-    write_sheet(chosen_characters(arguments), layout, *output);
+    const Drawing drawing = drawing_of(arguments);
+    layout.names = drawing.names;
+    write_sheet(drawing.inputs, layout, *output);
     return EXIT_DONE;
 }
 
 int run_show(int argc, char** argv) {
-    const Arguments arguments = parse_arguments(argc, argv, {"--from", "--count"});
+    const Arguments arguments = parse_drawing_arguments(argc, argv, {});
     if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
-    const std::vector<Character> characters = chosen_characters(arguments);
-    write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) { return show(characters, out); });
+    const Drawing drawing = drawing_of(arguments);
+    write_output(std::string(STANDARD_OUTPUT),
+                 [&](std::FILE* out) { return show(drawing.inputs, drawing.names, out); });
     return EXIT_DONE;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <string_view>
 
 #include "failure.h"
 #include "files.h"
@@ -17,38 +18,67 @@ namespace {
 
 constexpr int CELL_UNITS = 8;
 constexpr int PITCH_UNITS = CELL_UNITS + 1;
-constexpr int LEAST_LABEL_DIGITS = 4;
+constexpr std::size_t LEAST_LABEL_DIGITS = 4;
 
-int hex_digits(std::uint32_t value) {
-    int digits = 1;
-    while ((value >>= 4) != 0) ++digits;
-    return digits;
+// The label font's one symbol beside the hexadecimal digits, for row-cell labels.
+constexpr std::array<std::uint8_t, 8> DASH = {0, 0, 0, 0x3C, 0, 0, 0, 0};
+
+// A row of cells: characters [first, end) of an input.
+struct CellRow {
+    const std::vector<Character>* characters;
+    std::size_t first;
+    std::size_t end;
+    bool ends_input;  // the last row of an input that another follows
+};
+
+// Calls `visit` with each row of cells of the sheet, top to bottom.
+template <typename Visit>
+void for_each_row(const std::vector<InputCharacters>& inputs, std::size_t columns, Visit visit) {
+    for (std::size_t input = 0; input < inputs.size(); ++input) {
+        const std::vector<Character>& characters = inputs[input].characters;
+        for (std::size_t first = 0; first < characters.size(); first += columns) {
+            const std::size_t end = std::min(characters.size(), first + columns);
+            visit(CellRow{&characters, first, end, end == characters.size() && input + 1 < inputs.size()});
+        }
+    }
+}
+
+// The label of the row that starts at `code`, at least `width` symbols:
+// hexadecimal with leading zeros, or row-cell followed by blanks.
+std::string_view label_of(font2c::NumberText& out, std::uint32_t code, CodeNames names, std::size_t width) {
+    if (names == CodeNames::hexadecimal) return font2c::format_hex(out, code, std::max(width, LEAST_LABEL_DIGITS));
+    const std::string_view row_cell = jis_row_cell(out, code);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(row_cell.size()), out.end(), ' ');
+    return {out.data(), std::max(width, row_cell.size())};
 }
 
 // Where everything goes on the sheet, in units, and its size in pixels.
 struct SheetGeometry {
     std::size_t columns;
     std::uint64_t rows;
-    int label_digits;
+    std::size_t label_symbols;
     std::uint64_t width_units;
     std::uint64_t height_units;
     std::uint64_t scale;
 
     std::uint64_t width() const { return width_units * scale; }
     std::uint64_t height() const { return height_units * scale; }
-    std::size_t grid_x() const { return static_cast<std::size_t>(label_digits) * CELL_UNITS + 1; }
+    std::size_t grid_x() const { return label_symbols * CELL_UNITS + 1; }
 };
 
-SheetGeometry geometry_of(const std::vector<Character>& characters, const SheetLayout& layout) {
+SheetGeometry geometry_of(const std::vector<InputCharacters>& inputs, const SheetLayout& layout) {
     const auto columns = static_cast<std::size_t>(layout.columns);
-    int digits = LEAST_LABEL_DIGITS;
-    for (std::size_t at = 0; at < characters.size(); at += columns)
-        digits = std::max(digits, hex_digits(characters[at].code));
-    const std::uint64_t rows = (characters.size() + columns - 1) / columns;
+    std::size_t symbols = 0;
+    std::uint64_t rows = 0;
+    for_each_row(inputs, columns, [&](const CellRow& row) {
+        font2c::NumberText text;
+        symbols = std::max(symbols, label_of(text, (*row.characters)[row.first].code, layout.names, 0).size());
+        ++rows;
+    });
     return {columns,
             rows,
-            digits,
-            static_cast<std::uint64_t>(digits) * CELL_UNITS + 1 + columns * PITCH_UNITS,
+            symbols,
+            symbols * CELL_UNITS + 1 + columns * PITCH_UNITS,
             1 + rows * PITCH_UNITS,
             static_cast<std::uint64_t>(layout.scale)};
 }
@@ -58,6 +88,12 @@ std::uint64_t most_rows(const SheetGeometry& sheet) {
     const std::uint64_t most_height = std::min(MOST_PIXELS_A_SIDE, MOST_PIXELS / sheet.width());
     const std::uint64_t most_height_units = most_height / sheet.scale;
     return most_height_units == 0 ? 0 : (most_height_units - 1) / PITCH_UNITS;
+}
+
+std::size_t characters_in(const std::vector<InputCharacters>& inputs) {
+    std::size_t count = 0;
+    for (const InputCharacters& input : inputs) count += input.characters.size();
+    return count;
 }
 
 // The layout's width never passes the limits; a sheet too tall is refused
@@ -72,9 +108,10 @@ void refuse_too_large(const SheetGeometry& sheet, std::size_t characters, const 
                             std::to_string(most_rows(sheet) * sheet.columns) + ", or use a smaller --scale");
 }
 
-std::uint8_t digit_row(int digit, std::size_t row) {
-    const char code = "0123456789ABCDEF"[digit];
-    return HEXDIGITS_FONT[static_cast<std::size_t>(code) * 8 + row];
+// A pixel row of a label symbol: a hexadecimal digit of the sample font, a dash or a blank.
+std::uint8_t symbol_row(char symbol, std::size_t row) {
+    if (symbol == '-') return DASH[row];
+    return HEXDIGITS_FONT[static_cast<unsigned char>(symbol) * std::size_t{8} + row];
 }
 
 // One row of pixels that repeats for each of the `scale` pixel rows of a unit row.
@@ -82,7 +119,7 @@ class UnitRow {
 public:
     explicit UnitRow(const SheetGeometry& sheet) : scale_(sheet.scale), pixels_(sheet.width(), GAP) {}
 
-    void clear() { std::fill(pixels_.begin(), pixels_.end(), GAP); }
+    void fill(std::uint8_t level) { std::fill(pixels_.begin(), pixels_.end(), level); }
 
     // Eight units from unit `x`: ink where a bit of `bits` is set (leftmost in bit 7), paper elsewhere.
     void draw_bits(std::size_t x, std::uint8_t bits) {
@@ -100,23 +137,13 @@ private:
     std::vector<std::uint8_t> pixels_;
 };
 
-// Draws unit row `y` of the sheet: gap above the first row and below each
-// row of cells, otherwise one pixel row of each label digit and cell.
-void draw_unit_row(UnitRow& line, const SheetGeometry& sheet, const std::vector<Character>& characters,
-                   std::uint64_t y) {
-    line.clear();
-    if (y == 0 || (y - 1) % PITCH_UNITS == CELL_UNITS) return;
-    const std::uint64_t row = (y - 1) / PITCH_UNITS;
-    const auto pixel_row = static_cast<std::size_t>((y - 1) % PITCH_UNITS);
-    const auto first = static_cast<std::size_t>(row * sheet.columns);
-    const std::uint32_t label = characters[first].code;
-    for (int i = 0; i < sheet.label_digits; ++i) {
-        const int digit = static_cast<int>(label >> (4 * (sheet.label_digits - 1 - i)) & 15);
-        line.draw_bits(static_cast<std::size_t>(i) * CELL_UNITS, digit_row(digit, pixel_row));
-    }
-    const std::size_t end = std::min(characters.size(), first + sheet.columns);
-    for (std::size_t at = first; at < end; ++at)
-        line.draw_bits(sheet.grid_x() + (at - first) * PITCH_UNITS, characters[at].rows[pixel_row]);
+// Draws pixel row `pixel_row` of a row of cells: of each label symbol and each cell.
+void draw_unit_row(UnitRow& line, const SheetGeometry& sheet, const CellRow& row, std::string_view label,
+                   std::size_t pixel_row) {
+    line.fill(GAP);
+    for (std::size_t i = 0; i < label.size(); ++i) line.draw_bits(i * CELL_UNITS, symbol_row(label[i], pixel_row));
+    for (std::size_t at = row.first; at < row.end; ++at)
+        line.draw_bits(sheet.grid_x() + (at - row.first) * PITCH_UNITS, (*row.characters)[at].rows[pixel_row]);
 }
 
 // Where libpng's output goes, and why it stopped.
@@ -176,43 +203,85 @@ private:
     png_infop info_ = nullptr;
 };
 
-void write_png_rows(const PngWriter& writer, const SheetGeometry& sheet,
-                    const std::vector<Character>& characters, UnitRow& line) {
+void write_unit_row(const PngWriter& writer, const SheetGeometry& sheet, const UnitRow& line) {
+    for (std::uint64_t repeat = 0; repeat < sheet.scale; ++repeat) png_write_row(writer.png(), line.data());
+}
+
+// Gap above the first row of cells and below each, in ink below an input's last.
+void write_png_rows(const PngWriter& writer, const SheetGeometry& sheet, const std::vector<InputCharacters>& inputs,
+                    const SheetLayout& layout, UnitRow& line) {
+    line.fill(GAP);
+    write_unit_row(writer, sheet, line);
+    for_each_row(inputs, sheet.columns, [&](const CellRow& row) {
+        font2c::NumberText text;
+        const std::string_view label =
+            label_of(text, (*row.characters)[row.first].code, layout.names, sheet.label_symbols);
+        for (std::size_t pixel_row = 0; pixel_row < CELL_UNITS; ++pixel_row) {
+            draw_unit_row(line, sheet, row, label, pixel_row);
+            write_unit_row(writer, sheet, line);
+        }
+        line.fill(row.ends_input ? INK : GAP);
+        write_unit_row(writer, sheet, line);
+    });
+}
+
+// "row N: NAME" for each input, N its first row of cells counted from 1.
+std::vector<std::string> input_rows(const std::vector<InputCharacters>& inputs, std::size_t columns) {
+    std::vector<std::string> texts;
+    std::uint64_t row = 1;
+    for (const InputCharacters& input : inputs) {
+        texts.push_back("row " + std::to_string(row) + ": " + input.name);
+        row += (input.characters.size() + columns - 1) / columns;
+    }
+    return texts;
+}
+
+// An iTXt "Comment" chunk for each text, pointing into `texts`.
+std::vector<png_text> comment_chunks(const std::vector<std::string>& texts) {
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        chunks[i].compression = PNG_ITXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<png_charp>("Comment");  // libpng copies, never writes
+        chunks[i].text = const_cast<png_charp>(texts[i].c_str());
+    }
+    return chunks;
+}
+
+void write_png_start(const PngWriter& writer, const SheetGeometry& sheet, const std::vector<png_text>& chunks) {
     png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(sheet.width()),
                  static_cast<png_uint_32>(sheet.height()), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Flat areas of three gray levels: filters gain little and cost time.
     png_set_filter(writer.png(), PNG_FILTER_TYPE_BASE, PNG_NO_FILTERS);
     png_set_compression_level(writer.png(), 3);
+    png_set_text(writer.png(), writer.info(), chunks.data(), static_cast<int>(chunks.size()));
     png_write_info(writer.png(), writer.info());
-    for (std::uint64_t y = 0; y < sheet.height_units; ++y) {
-        draw_unit_row(line, sheet, characters, y);
-        for (std::uint64_t repeat = 0; repeat < sheet.scale; ++repeat)
-            png_write_row(writer.png(), line.data());
-    }
-    png_write_end(writer.png(), nullptr);
 }
 
 // libpng ends an error with a long jump to here: only its own frames and
-// write_png_rows, whose locals need no destruction, are skipped.
-bool write_png(const PngWriter& writer, const SheetGeometry& sheet, const std::vector<Character>& characters,
-               UnitRow& line) {
+// those of the functions called here, whose locals need no destruction, are
+// skipped.
+bool write_png(const PngWriter& writer, const SheetGeometry& sheet, const std::vector<png_text>& chunks,
+               const std::vector<InputCharacters>& inputs, const SheetLayout& layout, UnitRow& line) {
     if (setjmp(png_jmpbuf(writer.png())) != 0) return false;
-    write_png_rows(writer, sheet, characters, line);
+    write_png_start(writer, sheet, chunks);
+    write_png_rows(writer, sheet, inputs, layout, line);
+    png_write_end(writer.png(), nullptr);
     return true;
 }
 
 }  // namespace
 
-void write_sheet(const std::vector<Character>& characters, const SheetLayout& layout,
-                 const std::string& path) {
-    const SheetGeometry sheet = geometry_of(characters, layout);
-    refuse_too_large(sheet, characters.size(), path);
+void write_sheet(const std::vector<InputCharacters>& inputs, const SheetLayout& layout, const std::string& path) {
+    const SheetGeometry sheet = geometry_of(inputs, layout);
+    refuse_too_large(sheet, characters_in(inputs), path);
+    const std::vector<std::string> texts = input_rows(inputs, sheet.columns);
+    const std::vector<png_text> chunks = comment_chunks(texts);
     UnitRow line(sheet);
     write_output(path, [&](std::FILE* file) {
         PngTarget target{file};
         const PngWriter writer(target);
-        if (write_png(writer, sheet, characters, line)) return true;
+        if (write_png(writer, sheet, chunks, inputs, layout, line)) return true;
         if (target.write_error == 0) throw Failure(path, std::string("libpng: ") + target.message.data());
         errno = target.write_error;
         return false;

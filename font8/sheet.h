@@ -1,4 +1,5 @@
-// A picture of characters: a PNG sheet of cells, each row labelled with its first code.
+// A picture of characters: a PNG sheet of cells, each row labelled with its
+// first code, each input starting a row of its own.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,11 @@ namespace font8 {
 // The sheet's geometry, in units of `scale` pixels: rows of `columns` cells
 // of 8 x 8 units with a gap of one unit around each, the code of each row's
 // first character in hexadecimal at its left (8 x 8 units a digit, at least
-// four digits), then a gap of one unit.
+// four digits; or JIS row-cell as "RR-CC"), then a gap of one unit.
 struct SheetLayout {
     int scale = 4;
     int columns = 32;
+    CodeNames names = CodeNames::hexadecimal;
 };
 
 // Gray levels of the sheet.
@@ -29,10 +31,13 @@ inline constexpr std::uint8_t GAP = 160;
 inline constexpr std::uint64_t MOST_PIXELS_A_SIDE = 1'000'000;
 inline constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 30;
 
-// Writes the sheet of `characters` as an 8-bit gray PNG to output `path`
-// (see write_output), one pixel row at a time; throws Failure, before
-// writing anything when the sheet would be larger than the limits above.
-void write_sheet(const std::vector<Character>& characters, const SheetLayout& layout,
+// Writes the sheet of the inputs as an 8-bit gray PNG to output `path` (see
+// write_output), one pixel row at a time; throws Failure, before writing
+// anything when the sheet would be larger than the limits above. Each input
+// starts a row of cells; the gap above it is drawn in ink across the sheet
+// after the first input; and an iTXt "Comment" chunk per input says
+// "row N: NAME", N counting the sheet's rows of cells from 1.
+void write_sheet(const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
                  const std::string& path);
 
 }  // namespace font8

@@ -9,8 +9,10 @@
 namespace font8 {
 namespace {
 
-void append_code(std::string& text, std::uint32_t code, std::size_t width) {
-    const std::string number = font2c::code_text(code);
+void append_code(std::string& text, std::uint32_t code, CodeNames names, std::size_t width) {
+    font2c::NumberText row_cell;
+    const std::string number =
+        names == CodeNames::jis0208 ? std::string(jis_row_cell(row_cell, code)) : font2c::code_text(code);
     text += number;
     if (number.size() < width) text.append(width - number.size(), ' ');
 }
@@ -23,27 +25,37 @@ std::string_view block(bool top, bool bottom) {
     return " ";
 }
 
+// A line of codes and four of pixels for characters [group, end).
+void append_group(std::string& text, const std::vector<Character>& characters, std::size_t group,
+                  std::size_t end, CodeNames names) {
+    for (std::size_t i = group; i < end; ++i) append_code(text, characters[i].code, names, i + 1 < end ? 9 : 0);
+    text += '\n';
+    for (std::size_t pair = 0; pair < 8; pair += 2) {
+        for (std::size_t i = group; i < end; ++i) {
+            if (i > group) text += ' ';
+            for (int x = 7; x >= 0; --x) {
+                text += block((characters[i].rows[pair] >> x & 1) != 0,
+                              (characters[i].rows[pair + 1] >> x & 1) != 0);
+            }
+        }
+        text += '\n';
+    }
+}
+
 }  // namespace
 
-bool show(const std::vector<Character>& characters, std::FILE* out) {
+bool show(const std::vector<InputCharacters>& inputs, CodeNames names, std::FILE* out) {
     constexpr std::size_t PER_LINE = 8;
     std::string text;
-    for (std::size_t group = 0; group < characters.size(); group += PER_LINE) {
-        const std::size_t end = std::min(characters.size(), group + PER_LINE);
+    for (const InputCharacters& input : inputs) {
         text.clear();
-        for (std::size_t i = group; i < end; ++i) append_code(text, characters[i].code, i + 1 < end ? 9 : 0);
-        text += '\n';
-        for (std::size_t pair = 0; pair < 8; pair += 2) {
-            for (std::size_t i = group; i < end; ++i) {
-                if (i > group) text += ' ';
-                for (int x = 7; x >= 0; --x) {
-                    text += block((characters[i].rows[pair] >> x & 1) != 0,
-                                  (characters[i].rows[pair + 1] >> x & 1) != 0);
-                }
-            }
-            text += '\n';
+        if (inputs.size() > 1) text.append(&input == &inputs.front() ? "" : "\n").append("==> " + input.name + " <==\n");
+        const std::vector<Character>& characters = input.characters;
+        for (std::size_t group = 0; group < characters.size(); group += PER_LINE) {
+            append_group(text, characters, group, std::min(characters.size(), group + PER_LINE), names);
+            if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
+            text.clear();
         }
-        if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
     }
     return true;
 }

@@ -8,9 +8,11 @@
 
 namespace font8 {
 
-// Writes the characters as text to `out`: per group of eight, a line of their
-// codes, then four lines of block characters, two pixel rows to a line. One
+// Writes the characters of the inputs as text to `out`: per group of eight
+// of an input, a line of their codes, then four lines of block characters,
+// two pixel rows to a line. Of more than one input, each starts with a line
+// "==> NAME <==", after a blank line but for the first, as head(1) does. One
 // group at a time, stopping at the first failed write: false, errno set.
-bool show(const std::vector<Character>& characters, std::FILE* out);
+bool show(const std::vector<InputCharacters>& inputs, CodeNames names, std::FILE* out);
 
 }  // namespace font8
