@@ -1,0 +1,336 @@
+// What sheet and show draw: every layout that build writes, codes from
+// --first or as JIS row-cell, each input in rows of its own under its name,
+// font source files in font-number order, all through the real executable.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "expected_layout.h"
+#include "font8_process.h"
+#include "test_support.h"
+
+namespace font8 {
+namespace {
+
+namespace fs = std::filesystem;
+using font2c::testing::expected_font_sources;
+using font2c::testing::NameFromWhat;
+using font2c::testing::ScratchDir;
+using font2c::testing::write_file;
+using testing::Ended;
+using testing::run_font8;
+
+using Glyph = std::array<std::uint8_t, 8>;
+
+// An F with a pixel at the bottom right: no two layouts store it alike.
+//   #######.
+//   #.......
+//   ####....
+//   #.......  (and two more such rows)
+//   #.......
+//   .......#
+constexpr Glyph F_GLYPH = {0xFE, 0x80, 0xF0, 0x80, 0x80, 0x80, 0x80, 0x01};
+// The F as show draws it: two pixel rows a line.
+constexpr std::string_view F_SHOWN =
+    "\u2588\u2580\u2580\u2580\u2580\u2580\u2580 \n"
+    "\u2588\u2580\u2580\u2580    \n"
+    "\u2588       \n"
+    "\u2580      \u2584\n";
+
+std::string bytes_of(const Glyph& glyph) {
+    return {glyph.begin(), glyph.end()};
+}
+
+// A font file of `count` characters, character i holding the byte i in each of its 8 bytes.
+std::string numbered_font(std::size_t count) {
+    std::string font;
+    for (std::size_t i = 0; i < count; ++i) font.append(8, static_cast<char>(i));
+    return font;
+}
+
+// The first line of show's output.
+std::string first_line(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> gray;
+    std::uint8_t at(std::uint32_t x, std::uint32_t y) const { return gray.at(std::size_t{y} * width + x); }
+};
+
+Picture decode_png(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+    image.format = PNG_FORMAT_GRAY;
+    picture.gray.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.gray.data(), 0, nullptr) == 0) return {};
+    picture.width = image.width;
+    picture.height = image.height;
+    return picture;
+}
+
+// The texts of the iTXt chunks of a PNG file, read chunk by chunk apart from libpng.
+std::vector<std::string> itxt_texts(const fs::path& path) {
+    const std::string png = font2c::testing::read_file(path);
+    std::vector<std::string> texts;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i])); };
+        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        if (png.compare(at + 4, 4, "iTXt") == 0) {
+            // keyword NUL, compression flag and method, language NUL, translated keyword NUL, text
+            const std::string data = png.substr(at + 8, length);
+            std::size_t text = data.find('\0') + 3;
+            text = data.find('\0', text) + 1;
+            text = data.find('\0', text) + 1;
+            texts.push_back(data.substr(0, data.find('\0')) + ": " + data.substr(text));
+        }
+        at += 12 + length;
+    }
+    return texts;
+}
+
+// Whether the 8 x 8 units from unit (x, y) of a sheet at scale 1 show `glyph`.
+::testing::AssertionResult shows(const Picture& picture, std::uint32_t x, std::uint32_t y, const Glyph& glyph) {
+    for (std::uint32_t row = 0; row < 8; ++row) {
+        for (std::uint32_t column = 0; column < 8; ++column) {
+            const bool ink = (glyph[row] >> (7 - column) & 1) != 0;
+            if (picture.at(x + column, y + row) != (ink ? 0 : 255)) {
+                return ::testing::AssertionFailure() << "pixel " << column << ", " << row << " of the cell at "
+                                                     << x << ", " << y;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// --- layouts ---
+
+struct LayoutCase {
+    const char* what;
+    const char* layout;
+    Glyph stored;  // F_GLYPH as build writes it in the layout
+};
+
+class DrawnLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(DrawnLayoutTest, ShowDrawsTheGlyph) {
+    ScratchDir dir;
+    write_file(dir / "f.fnt", bytes_of(GetParam().stored));
+    const Ended ended = run_font8(dir.path(), {"show", "f.fnt", "--layout", GetParam().layout});
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_EQ(ended.output, "0x0000\n" + std::string(F_SHOWN));
+}
+
+// The cell of the one character starts 4 x 8 + 1 units right, 1 down.
+TEST_P(DrawnLayoutTest, SheetDrawsTheGlyph) {
+    ScratchDir dir;
+    write_file(dir / "f.fnt", bytes_of(GetParam().stored));
+    const Ended ended =
+        run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--layout", GetParam().layout});
+    ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_TRUE(shows(decode_png(dir / "f.png"), 33, 1, F_GLYPH));
+}
+
+// rows-lsb mirrors each row; columns makes byte x pixel column x, the top pixel in bit 0.
+INSTANTIATE_TEST_SUITE_P(
+    Font8, DrawnLayoutTest,
+    ::testing::Values(LayoutCase{"rows", "rows", F_GLYPH},
+                      LayoutCase{"rows_lsb", "rows-lsb", {0x7F, 0x01, 0x0F, 0x01, 0x01, 0x01, 0x01, 0x80}},
+                      LayoutCase{"columns", "columns", {0x7F, 0x05, 0x05, 0x05, 0x01, 0x01, 0x01, 0x80}}),
+    NameFromWhat());
+
+// --- codes ---
+
+struct CodesCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string codes;  // the first line of show's output
+};
+
+class ShownCodesTest : public ::testing::TestWithParam<CodesCase> {};
+
+// A font file of 200 characters, and font01.c made of it.
+TEST_P(ShownCodesTest, AreTheCharactersReal) {
+    ScratchDir dir;
+    const std::string font = numbered_font(200);
+    write_file(dir / "f.fnt", font);
+    write_file(dir / "font01.c", expected_font_sources(font).at(0));
+    std::vector<std::string> args{"show"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const Ended ended = run_font8(dir.path(), args);
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_EQ(first_line(ended.output), GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, ShownCodesTest,
+    ::testing::Values(
+        CodesCase{"from_0_without_first", {"f.fnt", "--count", "2"}, "0x0000   0x0001"},
+        CodesCase{"from_first", {"f.fnt", "--first", "0x20", "--count", "2"}, "0x0020   0x0021"},
+        CodesCase{"from_chooses_among_the_real_codes",
+                  {"f.fnt", "--first", "0x20", "--from", "0x41", "--count", "2"},
+                  "0x0041   0x0042"},
+        CodesCase{"first_moves_a_font_source_file_too",
+                  {"font01.c", "--first", "0x3000", "--count", "1"},
+                  "0x3000"},
+        CodesCase{"first_beyond_four_digits", {"f.fnt", "--first", "0x1F600", "--count", "1"}, "0x1F600"},
+        CodesCase{"jis_row_cell_of_the_first", {"f.fnt", "--order", "jis0208", "--count", "2"}, "01-01    01-02"},
+        CodesCase{"jis_row_cell_at_the_end_of_a_row",
+                  {"f.fnt", "--order", "jis0208", "--from", "93", "--count", "2"},
+                  "01-94    02-01"}),
+    NameFromWhat());
+
+// The character at code 94 + 1 is JIS row 2, cell 2: its label is "02-02"
+// in the sample font's digits and a dash, and its cell holds byte 95.
+TEST(Font8Drawing, SheetLabelsJisRowCell) {
+    ScratchDir dir;
+    write_file(dir / "f.fnt", numbered_font(200));
+    const Ended ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns", "4",
+                                              "--order", "jis0208", "--from", "95", "--count", "1"});
+    ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
+    constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};
+    constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
+    constexpr Glyph DASH = {0, 0, 0, 0x3C, 0, 0, 0, 0};
+    const Picture picture = decode_png(dir / "f.png");
+    EXPECT_EQ(picture.width, 5U * 8 + 1 + 4 * 9);
+    EXPECT_TRUE(shows(picture, 0, 1, ZERO));
+    EXPECT_TRUE(shows(picture, 8, 1, TWO));
+    EXPECT_TRUE(shows(picture, 16, 1, DASH));
+    EXPECT_TRUE(shows(picture, 24, 1, ZERO));
+    EXPECT_TRUE(shows(picture, 32, 1, TWO));
+    EXPECT_TRUE(shows(picture, 5 * 8 + 1, 1, Glyph{95, 95, 95, 95, 95, 95, 95, 95}));
+}
+
+// --- inputs ---
+
+// Two inputs of 3 and 2 characters, 4 a row: the second starts the third
+// row of cells, under a line of ink; each is named in the PNG.
+TEST(Font8Drawing, SheetStartsEachInputOnARowOfItsOwn) {
+    ScratchDir dir;
+    write_file(dir / "a.fnt", std::string(3 * 8, '\xFF'));
+    write_file(dir / "b.fnt", std::string(2 * 8, '\x81'));
+    const Ended ended =
+        run_font8(dir.path(), {"sheet", "a.fnt", "b.fnt", "-o", "s.png", "--scale", "1", "--columns", "2"});
+    ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
+    const Picture picture = decode_png(dir / "s.png");
+    constexpr std::uint32_t GRID_X = 4 * 8 + 1;
+    ASSERT_EQ(picture.height, 1U + 3 * 9);
+    EXPECT_TRUE(shows(picture, GRID_X, 1 + 9, Glyph{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(picture.at(GRID_X + 9, 1 + 9), 160) << "the gap where a fourth character of a.fnt would be";
+    EXPECT_TRUE(shows(picture, GRID_X, 1 + 18, Glyph{0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81}));
+    for (const std::uint32_t x : {0U, GRID_X, picture.width - 1}) {
+        EXPECT_EQ(picture.at(x, 9), 160) << "between rows of one input, at " << x;
+        EXPECT_EQ(picture.at(x, 18), 0) << "between the inputs, at " << x;
+    }
+    EXPECT_EQ(itxt_texts(dir / "s.png"),
+              (std::vector<std::string>{"Comment: row 1: a.fnt", "Comment: row 3: b.fnt"}));
+}
+
+TEST(Font8Drawing, ShowHeadsEachInputWithItsName) {
+    ScratchDir dir;
+    write_file(dir / "a.fnt", bytes_of(F_GLYPH));
+    write_file(dir / "b.fnt", bytes_of(F_GLYPH));
+    const Ended ended = run_font8(dir.path(), {"show", "a.fnt", "b.fnt", "--first", "7"});
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_EQ(ended.output, "==> a.fnt <==\n0x0007\n" + std::string(F_SHOWN) + "\n==> b.fnt <==\n0x0007\n" +
+                                std::string(F_SHOWN));
+}
+
+// Font source files of a font of 11 files, some of them written.
+class FontSourceInputs {
+public:
+    FontSourceInputs(const fs::path& folder, const std::vector<int>& numbers) {
+        const std::vector<std::string> sources = expected_font_sources(numbered_font(std::size_t{11} * 2048));
+        fs::create_directories(folder);
+        for (const int number : numbers) {
+            const std::string name = "font" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".c";
+            write_file(folder / name, sources.at(static_cast<std::size_t>(number - 1)));
+        }
+    }
+};
+
+struct OrderCase {
+    const char* what;
+    std::vector<std::string> inputs;
+    std::vector<std::string> named;  // the sheet's iTXt texts, 2048 characters being 2 rows
+};
+
+class InputOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(InputOrderTest, TakesFontSourceFilesByFontNumber) {
+    ScratchDir dir;
+    const FontSourceInputs here(dir.path(), {1, 2, 9, 10, 11});
+    const FontSourceInputs other(dir / "b", {1, 2});
+    write_file(dir / "x.fnt", std::string(8, '\0'));
+    std::vector<std::string> args{"sheet", "-o", "s.png", "--scale", "1", "--columns", "1024"};
+    args.insert(args.end(), GetParam().inputs.begin(), GetParam().inputs.end());
+    const Ended ended = run_font8(dir.path(), args);
+    ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_EQ(itxt_texts(dir / "s.png"), GetParam().named);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, InputOrderTest,
+    ::testing::Values(
+        OrderCase{"as_the_shell_sorts_font1_and_font0",
+                  {"font10.c", "font11.c", "font09.c"},
+                  {"Comment: row 1: font09.c", "Comment: row 3: font10.c", "Comment: row 5: font11.c"}},
+        OrderCase{"each_folder_where_its_first_file_is_given",
+                  {"b/font02.c", "font02.c", "x.fnt", "b/font01.c", "font01.c"},
+                  {"Comment: row 1: b/font01.c", "Comment: row 3: b/font02.c", "Comment: row 5: font01.c",
+                   "Comment: row 7: font02.c", "Comment: row 9: x.fnt"}}),
+    NameFromWhat());
+
+struct RefusedCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class RefusedDrawingTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedDrawingTest, SaysWhy) {
+    ScratchDir dir;
+    const FontSourceInputs sources(dir / "src", {1, 2, 9, 11});
+    write_file(dir / "f.fnt", std::string(8, '\0'));
+    const Ended ended = run_font8(dir.path(), GetParam().args);
+    EXPECT_EQ(ended.exit_status, 2);
+    EXPECT_EQ(first_line(ended.error_output) + "\n", GetParam().error);
+    EXPECT_EQ(ended.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, RefusedDrawingTest,
+    ::testing::Values(
+        RefusedCase{"a_gap_between_font_source_files",
+                    {"show", "src/font11.c", "src/font09.c"},
+                    "font8: src/font10.c: missing (between font09.c and font11.c)\n"},
+        RefusedCase{"a_gap_of_several_files",
+                    {"sheet", "src/font02.c", "src/font09.c", "-o", "s.png"},
+                    "font8: src/font03.c: missing (between font02.c and font09.c)\n"},
+        RefusedCase{"a_font_source_file_given_twice",
+                    {"show", "src/font01.c", "src/font02.c", "src/font01.c"},
+                    "font8: src/font01.c: given twice\n"},
+        RefusedCase{"an_order_other_than_jis0208",
+                    {"show", "f.fnt", "--order", "unicode:0x20-0x7E"},
+                    "font8: --order of sheet and show is jis0208\n"},
+        RefusedCase{"first_with_jis_row_cell",
+                    {"sheet", "f.fnt", "-o", "s.png", "--order", "jis0208", "--first", "1"},
+                    "font8: --first and --order jis0208 exclude each other\n"},
+        RefusedCase{"an_unknown_layout", {"show", "f.fnt", "--layout", "cols"}, "font8: --layout is rows, rows-lsb or columns\n"},
+        RefusedCase{"codes_beyond_32_bits",
+                    {"show", "src/font02.c", "--first", "0xFFFFF800"},
+                    "font8: src/font02.c: codes beyond 0xFFFFFFFF from --first 0xFFFFF800\n"}),
+    NameFromWhat());
+
+}  // namespace
+}  // namespace font8
