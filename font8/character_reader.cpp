@@ -125,9 +125,9 @@ std::vector<FontSource> in_font_number_order(std::vector<FontSource> sources) {
         const FontSource& after = sources[i];
         if (after.number == before.number) throw Failure(after.path, "given twice");
         if (after.number > before.number + 1) {
-            throw Failure(after.folder + font2c::font_source_name(before.number + 1).c_str(),
-                          "missing (between " + file_name_of(before.path) + " and " +
-                              file_name_of(after.path) + ")");
+            throw Failure(
+                after.folder + font2c::font_source_name(before.number + 1).c_str(),
+                "missing (between " + file_name_of(before.path) + " and " + file_name_of(after.path) + ")");
         }
     }
     return sources;
@@ -176,8 +176,8 @@ void add_characters(std::vector<Character>& characters, std::string_view bytes, 
         const auto code = static_cast<std::uint32_t>(first + at / 8);
         if (code < reading.from) continue;
         std::array<std::uint8_t, 8> stored{};
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), std::min<std::size_t>(8, bytes.size() - at),
-                    stored.begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    std::min<std::size_t>(8, bytes.size() - at), stored.begin());
         characters.push_back({code, rows_of(stored, reading.layout)});
         --reading.count;
     }
@@ -190,8 +190,7 @@ std::vector<Character> font_source_characters(const std::string& path, Reading& 
         throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
     const FontSourceContents& contents = source.contents;
     std::vector<Character> characters;
-    add_characters(characters,
-                   {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
+    add_characters(characters, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
                    contents.header.first_code, reading, path);
     return characters;
 }

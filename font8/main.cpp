@@ -130,13 +130,15 @@ struct Drawing {
 };
 
 // The options that sheet and show share.
-constexpr std::array<std::string_view, 5> DRAWING_OPTIONS = {"--from", "--count", "--layout", "--first", "--order"};
+constexpr std::array<std::string_view, 5> DRAWING_OPTIONS = {"--from", "--count", "--layout", "--first",
+                                                             "--order"};
 
 Drawing drawing_of(const Arguments& arguments) {
     Reading reading;
     if (const auto from = arguments.option("--from"))
         reading.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
-    if (const auto count = arguments.option("--count")) reading.count = parse_count("--count", *count, 0, UINT64_MAX);
+    if (const auto count = arguments.option("--count"))
+        reading.count = parse_count("--count", *count, 0, UINT64_MAX);
     if (const auto first = arguments.option("--first"))
         reading.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
     if (const auto text = arguments.option("--layout")) {

@@ -46,7 +46,8 @@ void for_each_row(const std::vector<InputCharacters>& inputs, std::size_t column
 // The label of the row that starts at `code`, at least `width` symbols:
 // hexadecimal with leading zeros, or row-cell followed by blanks.
 std::string_view label_of(font2c::NumberText& out, std::uint32_t code, CodeNames names, std::size_t width) {
-    if (names == CodeNames::hexadecimal) return font2c::format_hex(out, code, std::max(width, LEAST_LABEL_DIGITS));
+    if (names == CodeNames::hexadecimal)
+        return font2c::format_hex(out, code, std::max(width, LEAST_LABEL_DIGITS));
     const std::string_view row_cell = jis_row_cell(out, code);
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(row_cell.size()), out.end(), ' ');
     return {out.data(), std::max(width, row_cell.size())};
@@ -72,7 +73,8 @@ SheetGeometry geometry_of(const std::vector<InputCharacters>& inputs, const Shee
     std::uint64_t rows = 0;
     for_each_row(inputs, columns, [&](const CellRow& row) {
         font2c::NumberText text;
-        symbols = std::max(symbols, label_of(text, (*row.characters)[row.first].code, layout.names, 0).size());
+        symbols =
+            std::max(symbols, label_of(text, (*row.characters)[row.first].code, layout.names, 0).size());
         ++rows;
     });
     return {columns,
@@ -141,9 +143,11 @@ private:
 void draw_unit_row(UnitRow& line, const SheetGeometry& sheet, const CellRow& row, std::string_view label,
                    std::size_t pixel_row) {
     line.fill(GAP);
-    for (std::size_t i = 0; i < label.size(); ++i) line.draw_bits(i * CELL_UNITS, symbol_row(label[i], pixel_row));
+    for (std::size_t i = 0; i < label.size(); ++i)
+        line.draw_bits(i * CELL_UNITS, symbol_row(label[i], pixel_row));
     for (std::size_t at = row.first; at < row.end; ++at)
-        line.draw_bits(sheet.grid_x() + (at - row.first) * PITCH_UNITS, (*row.characters)[at].rows[pixel_row]);
+        line.draw_bits(sheet.grid_x() + (at - row.first) * PITCH_UNITS,
+                       (*row.characters)[at].rows[pixel_row]);
 }
 
 // Where libpng's output goes, and why it stopped.
@@ -208,8 +212,8 @@ void write_unit_row(const PngWriter& writer, const SheetGeometry& sheet, const U
 }
 
 // Gap above the first row of cells and below each, in ink below an input's last.
-void write_png_rows(const PngWriter& writer, const SheetGeometry& sheet, const std::vector<InputCharacters>& inputs,
-                    const SheetLayout& layout, UnitRow& line) {
+void write_png_rows(const PngWriter& writer, const SheetGeometry& sheet,
+                    const std::vector<InputCharacters>& inputs, const SheetLayout& layout, UnitRow& line) {
     line.fill(GAP);
     write_unit_row(writer, sheet, line);
     for_each_row(inputs, sheet.columns, [&](const CellRow& row) {
@@ -247,7 +251,8 @@ std::vector<png_text> comment_chunks(const std::vector<std::string>& texts) {
     return chunks;
 }
 
-void write_png_start(const PngWriter& writer, const SheetGeometry& sheet, const std::vector<png_text>& chunks) {
+void write_png_start(const PngWriter& writer, const SheetGeometry& sheet,
+                     const std::vector<png_text>& chunks) {
     png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(sheet.width()),
                  static_cast<png_uint_32>(sheet.height()), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -272,7 +277,8 @@ bool write_png(const PngWriter& writer, const SheetGeometry& sheet, const std::v
 
 }  // namespace
 
-void write_sheet(const std::vector<InputCharacters>& inputs, const SheetLayout& layout, const std::string& path) {
+void write_sheet(const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
+                 const std::string& path) {
     const SheetGeometry sheet = geometry_of(inputs, layout);
     refuse_too_large(sheet, characters_in(inputs), path);
     const std::vector<std::string> texts = input_rows(inputs, sheet.columns);

@@ -28,7 +28,8 @@ std::string_view block(bool top, bool bottom) {
 // A line of codes and four of pixels for characters [group, end).
 void append_group(std::string& text, const std::vector<Character>& characters, std::size_t group,
                   std::size_t end, CodeNames names) {
-    for (std::size_t i = group; i < end; ++i) append_code(text, characters[i].code, names, i + 1 < end ? 9 : 0);
+    for (std::size_t i = group; i < end; ++i)
+        append_code(text, characters[i].code, names, i + 1 < end ? 9 : 0);
     text += '\n';
     for (std::size_t pair = 0; pair < 8; pair += 2) {
         for (std::size_t i = group; i < end; ++i) {
@@ -49,7 +50,8 @@ bool show(const std::vector<InputCharacters>& inputs, CodeNames names, std::FILE
     std::string text;
     for (const InputCharacters& input : inputs) {
         text.clear();
-        if (inputs.size() > 1) text.append(&input == &inputs.front() ? "" : "\n").append("==> " + input.name + " <==\n");
+        if (inputs.size() > 1)
+            text.append(&input == &inputs.front() ? "" : "\n").append("==> " + input.name + " <==\n");
         const std::vector<Character>& characters = input.characters;
         for (std::size_t group = 0; group < characters.size(); group += PER_LINE) {
             append_group(text, characters, group, std::min(characters.size(), group + PER_LINE), names);

@@ -27,21 +27,32 @@ TEST_P(RowsOfTest, GivesThePixelRows) {
     EXPECT_EQ(rows_of(GetParam().stored, GetParam().layout), GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FontBuilder, RowsOfTest,
-    ::testing::Values(
-        RowsOfCase{"rows_as_stored", PixelLayout::rows, {1, 2, 3, 4, 5, 6, 7, 0x80}, {1, 2, 3, 4, 5, 6, 7, 0x80}},
-        RowsOfCase{"rows_lsb_mirrored", PixelLayout::rows_lsb, {0x01, 0x03, 0xF0, 0, 0, 0, 0x80, 0x42},
-                   {0x80, 0xC0, 0x0F, 0, 0, 0, 0x01, 0x42}},
-        RowsOfCase{"columns_top_left_pixel", PixelLayout::columns, {0x01, 0, 0, 0, 0, 0, 0, 0},
-                   {0x80, 0, 0, 0, 0, 0, 0, 0}},
-        RowsOfCase{"columns_bottom_left_pixel", PixelLayout::columns, {0x80, 0, 0, 0, 0, 0, 0, 0},
-                   {0, 0, 0, 0, 0, 0, 0, 0x80}},
-        RowsOfCase{"columns_top_right_pixel", PixelLayout::columns, {0, 0, 0, 0, 0, 0, 0, 0x01},
-                   {0x01, 0, 0, 0, 0, 0, 0, 0}},
-        RowsOfCase{"columns_second_column_from_the_third_row", PixelLayout::columns,
-                   {0, 0xFC, 0, 0, 0, 0, 0, 0}, {0, 0, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40}}),
-    font2c::testing::NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(FontBuilder, RowsOfTest,
+                         ::testing::Values(RowsOfCase{"rows_as_stored",
+                                                      PixelLayout::rows,
+                                                      {1, 2, 3, 4, 5, 6, 7, 0x80},
+                                                      {1, 2, 3, 4, 5, 6, 7, 0x80}},
+                                           RowsOfCase{"rows_lsb_mirrored",
+                                                      PixelLayout::rows_lsb,
+                                                      {0x01, 0x03, 0xF0, 0, 0, 0, 0x80, 0x42},
+                                                      {0x80, 0xC0, 0x0F, 0, 0, 0, 0x01, 0x42}},
+                                           RowsOfCase{"columns_top_left_pixel",
+                                                      PixelLayout::columns,
+                                                      {0x01, 0, 0, 0, 0, 0, 0, 0},
+                                                      {0x80, 0, 0, 0, 0, 0, 0, 0}},
+                                           RowsOfCase{"columns_bottom_left_pixel",
+                                                      PixelLayout::columns,
+                                                      {0x80, 0, 0, 0, 0, 0, 0, 0},
+                                                      {0, 0, 0, 0, 0, 0, 0, 0x80}},
+                                           RowsOfCase{"columns_top_right_pixel",
+                                                      PixelLayout::columns,
+                                                      {0, 0, 0, 0, 0, 0, 0, 0x01},
+                                                      {0x01, 0, 0, 0, 0, 0, 0, 0}},
+                                           RowsOfCase{"columns_second_column_from_the_third_row",
+                                                      PixelLayout::columns,
+                                                      {0, 0xFC, 0, 0, 0, 0, 0, 0},
+                                                      {0, 0, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40}}),
+                         font2c::testing::NameFromWhat());
 
 std::string layout_name(const ::testing::TestParamInfo<PixelLayout>& info) {
     switch (info.param) {

@@ -83,7 +83,9 @@ std::vector<std::string> itxt_texts(const fs::path& path) {
     const std::string png = font2c::testing::read_file(path);
     std::vector<std::string> texts;
     for (std::size_t at = 8; at + 8 <= png.size();) {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i])); };
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i]));
+        };
         const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
         if (png.compare(at + 4, 4, "iTXt") == 0) {
             // keyword NUL, compression flag and method, language NUL, translated keyword NUL, text
@@ -99,13 +101,14 @@ std::vector<std::string> itxt_texts(const fs::path& path) {
 }
 
 // Whether the 8 x 8 units from unit (x, y) of a sheet at scale 1 show `glyph`.
-::testing::AssertionResult shows(const Picture& picture, std::uint32_t x, std::uint32_t y, const Glyph& glyph) {
+::testing::AssertionResult shows(const Picture& picture, std::uint32_t x, std::uint32_t y,
+                                 const Glyph& glyph) {
     for (std::uint32_t row = 0; row < 8; ++row) {
         for (std::uint32_t column = 0; column < 8; ++column) {
             const bool ink = (glyph[row] >> (7 - column) & 1) != 0;
             if (picture.at(x + column, y + row) != (ink ? 0 : 255)) {
-                return ::testing::AssertionFailure() << "pixel " << column << ", " << row << " of the cell at "
-                                                     << x << ", " << y;
+                return ::testing::AssertionFailure()
+                       << "pixel " << column << ", " << row << " of the cell at " << x << ", " << y;
             }
         }
     }
@@ -134,8 +137,8 @@ TEST_P(DrawnLayoutTest, ShowDrawsTheGlyph) {
 TEST_P(DrawnLayoutTest, SheetDrawsTheGlyph) {
     ScratchDir dir;
     write_file(dir / "f.fnt", bytes_of(GetParam().stored));
-    const Ended ended =
-        run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--layout", GetParam().layout});
+    const Ended ended = run_font8(
+        dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--layout", GetParam().layout});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_TRUE(shows(decode_png(dir / "f.png"), 33, 1, F_GLYPH));
 }
@@ -183,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"font01.c", "--first", "0x3000", "--count", "1"},
                   "0x3000"},
         CodesCase{"first_beyond_four_digits", {"f.fnt", "--first", "0x1F600", "--count", "1"}, "0x1F600"},
-        CodesCase{"jis_row_cell_of_the_first", {"f.fnt", "--order", "jis0208", "--count", "2"}, "01-01    01-02"},
+        CodesCase{
+            "jis_row_cell_of_the_first", {"f.fnt", "--order", "jis0208", "--count", "2"}, "01-01    01-02"},
         CodesCase{"jis_row_cell_at_the_end_of_a_row",
                   {"f.fnt", "--order", "jis0208", "--from", "93", "--count", "2"},
                   "01-94    02-01"}),
@@ -194,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Font8Drawing, SheetLabelsJisRowCell) {
     ScratchDir dir;
     write_file(dir / "f.fnt", numbered_font(200));
-    const Ended ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns", "4",
-                                              "--order", "jis0208", "--from", "95", "--count", "1"});
+    const Ended ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
+                                               "4", "--order", "jis0208", "--from", "95", "--count", "1"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};
     constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
@@ -252,7 +256,8 @@ public:
         const std::vector<std::string> sources = expected_font_sources(numbered_font(std::size_t{11} * 2048));
         fs::create_directories(folder);
         for (const int number : numbers) {
-            const std::string name = "font" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".c";
+            const std::string name =
+                "font" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".c";
             write_file(folder / name, sources.at(static_cast<std::size_t>(number - 1)));
         }
     }
@@ -278,17 +283,18 @@ TEST_P(InputOrderTest, TakesFontSourceFilesByFontNumber) {
     EXPECT_EQ(itxt_texts(dir / "s.png"), GetParam().named);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Font8, InputOrderTest,
-    ::testing::Values(
-        OrderCase{"as_the_shell_sorts_font1_and_font0",
-                  {"font10.c", "font11.c", "font09.c"},
-                  {"Comment: row 1: font09.c", "Comment: row 3: font10.c", "Comment: row 5: font11.c"}},
-        OrderCase{"each_folder_where_its_first_file_is_given",
-                  {"b/font02.c", "font02.c", "x.fnt", "b/font01.c", "font01.c"},
-                  {"Comment: row 1: b/font01.c", "Comment: row 3: b/font02.c", "Comment: row 5: font01.c",
-                   "Comment: row 7: font02.c", "Comment: row 9: x.fnt"}}),
-    NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(Font8, InputOrderTest,
+                         ::testing::Values(OrderCase{"as_the_shell_sorts_font1_and_font0",
+                                                     {"font10.c", "font11.c", "font09.c"},
+                                                     {"Comment: row 1: font09.c", "Comment: row 3: font10.c",
+                                                      "Comment: row 5: font11.c"}},
+                                           OrderCase{
+                                               "each_folder_where_its_first_file_is_given",
+                                               {"b/font02.c", "font02.c", "x.fnt", "b/font01.c", "font01.c"},
+                                               {"Comment: row 1: b/font01.c", "Comment: row 3: b/font02.c",
+                                                "Comment: row 5: font01.c", "Comment: row 7: font02.c",
+                                                "Comment: row 9: x.fnt"}}),
+                         NameFromWhat());
 
 struct RefusedCase {
     const char* what;
@@ -310,26 +316,27 @@ TEST_P(RefusedDrawingTest, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Font8, RefusedDrawingTest,
-    ::testing::Values(
-        RefusedCase{"a_gap_between_font_source_files",
-                    {"show", "src/font11.c", "src/font09.c"},
-                    "font8: src/font10.c: missing (between font09.c and font11.c)\n"},
-        RefusedCase{"a_gap_of_several_files",
-                    {"sheet", "src/font02.c", "src/font09.c", "-o", "s.png"},
-                    "font8: src/font03.c: missing (between font02.c and font09.c)\n"},
-        RefusedCase{"a_font_source_file_given_twice",
-                    {"show", "src/font01.c", "src/font02.c", "src/font01.c"},
-                    "font8: src/font01.c: given twice\n"},
-        RefusedCase{"an_order_other_than_jis0208",
-                    {"show", "f.fnt", "--order", "unicode:0x20-0x7E"},
-                    "font8: --order of sheet and show is jis0208\n"},
-        RefusedCase{"first_with_jis_row_cell",
-                    {"sheet", "f.fnt", "-o", "s.png", "--order", "jis0208", "--first", "1"},
-                    "font8: --first and --order jis0208 exclude each other\n"},
-        RefusedCase{"an_unknown_layout", {"show", "f.fnt", "--layout", "cols"}, "font8: --layout is rows, rows-lsb or columns\n"},
-        RefusedCase{"codes_beyond_32_bits",
-                    {"show", "src/font02.c", "--first", "0xFFFFF800"},
-                    "font8: src/font02.c: codes beyond 0xFFFFFFFF from --first 0xFFFFF800\n"}),
+    ::testing::Values(RefusedCase{"a_gap_between_font_source_files",
+                                  {"show", "src/font11.c", "src/font09.c"},
+                                  "font8: src/font10.c: missing (between font09.c and font11.c)\n"},
+                      RefusedCase{"a_gap_of_several_files",
+                                  {"sheet", "src/font02.c", "src/font09.c", "-o", "s.png"},
+                                  "font8: src/font03.c: missing (between font02.c and font09.c)\n"},
+                      RefusedCase{"a_font_source_file_given_twice",
+                                  {"show", "src/font01.c", "src/font02.c", "src/font01.c"},
+                                  "font8: src/font01.c: given twice\n"},
+                      RefusedCase{"an_order_other_than_jis0208",
+                                  {"show", "f.fnt", "--order", "unicode:0x20-0x7E"},
+                                  "font8: --order of sheet and show is jis0208\n"},
+                      RefusedCase{"first_with_jis_row_cell",
+                                  {"sheet", "f.fnt", "-o", "s.png", "--order", "jis0208", "--first", "1"},
+                                  "font8: --first and --order jis0208 exclude each other\n"},
+                      RefusedCase{"an_unknown_layout",
+                                  {"show", "f.fnt", "--layout", "cols"},
+                                  "font8: --layout is rows, rows-lsb or columns\n"},
+                      RefusedCase{"codes_beyond_32_bits",
+                                  {"show", "src/font02.c", "--first", "0xFFFFF800"},
+                                  "font8: src/font02.c: codes beyond 0xFFFFFFFF from --first 0xFFFFF800\n"}),
     NameFromWhat());
 
 }  // namespace
