@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "failure.h"
@@ -158,7 +159,9 @@ std::vector<std::string> in_reading_order(const std::vector<std::string>& inputs
         }
         for (auto& folder : folders) {
             if (folder.empty() || folder.front().path != path) continue;
-            for (const FontSource& source : in_font_number_order(folder)) ordered.push_back(source.path);
+            const std::vector<FontSource> sources = in_font_number_order(folder);
+            std::transform(sources.begin(), sources.end(), std::back_inserter(ordered),
+                           [](const FontSource& source) { return source.path; });
             folder.clear();
         }
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <numeric>
 #include <string_view>
 
 #include "failure.h"
@@ -93,9 +94,9 @@ std::uint64_t most_rows(const SheetGeometry& sheet) {
 }
 
 std::size_t characters_in(const std::vector<InputCharacters>& inputs) {
-    std::size_t count = 0;
-    for (const InputCharacters& input : inputs) count += input.characters.size();
-    return count;
+    return std::accumulate(
+        inputs.begin(), inputs.end(), std::size_t{0},
+        [](std::size_t count, const InputCharacters& input) { return count + input.characters.size(); });
 }
 
 // The layout's width never passes the limits; a sheet too tall is refused

@@ -1,6 +1,7 @@
 // The pixel rows that sheet and show take from the bytes of each layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -73,7 +74,8 @@ TEST_P(RowsOfRoundTripTest, UndoesLaidOut) {
     std::mt19937 random(7);
     for (int i = 0; i < 1000; ++i) {
         Cell cell;
-        for (std::uint8_t& row : cell.rows) row = static_cast<std::uint8_t>(random());
+        std::generate(cell.rows.begin(), cell.rows.end(),
+                      [&] { return static_cast<std::uint8_t>(random()); });
         EXPECT_EQ(rows_of(laid_out(cell, GetParam()), GetParam()), cell.rows);
     }
 }

@@ -220,8 +220,8 @@ TEST(Font8Drawing, SheetLabelsJisRowCell) {
 // row of cells, under a line of ink; each is named in the PNG.
 TEST(Font8Drawing, SheetStartsEachInputOnARowOfItsOwn) {
     ScratchDir dir;
-    write_file(dir / "a.fnt", std::string(3 * 8, '\xFF'));
-    write_file(dir / "b.fnt", std::string(2 * 8, '\x81'));
+    write_file(dir / "a.fnt", std::string(std::size_t{3} * 8, '\xFF'));
+    write_file(dir / "b.fnt", std::string(std::size_t{2} * 8, '\x81'));
     const Ended ended =
         run_font8(dir.path(), {"sheet", "a.fnt", "b.fnt", "-o", "s.png", "--scale", "1", "--columns", "2"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
@@ -249,19 +249,15 @@ TEST(Font8Drawing, ShowHeadsEachInputWithItsName) {
                                 std::string(F_SHOWN));
 }
 
-// Font source files of a font of 11 files, some of them written.
-class FontSourceInputs {
-public:
-    FontSourceInputs(const fs::path& folder, const std::vector<int>& numbers) {
-        const std::vector<std::string> sources = expected_font_sources(numbered_font(std::size_t{11} * 2048));
-        fs::create_directories(folder);
-        for (const int number : numbers) {
-            const std::string name =
-                "font" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".c";
-            write_file(folder / name, sources.at(static_cast<std::size_t>(number - 1)));
-        }
+// Writes the font source files of the given numbers, of a font of 11 files, into `folder`.
+void write_font_sources(const fs::path& folder, const std::vector<int>& numbers) {
+    const std::vector<std::string> sources = expected_font_sources(numbered_font(std::size_t{11} * 2048));
+    fs::create_directories(folder);
+    for (const int number : numbers) {
+        const std::string name = "font" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".c";
+        write_file(folder / name, sources.at(static_cast<std::size_t>(number - 1)));
     }
-};
+}
 
 struct OrderCase {
     const char* what;
@@ -273,8 +269,8 @@ class InputOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(InputOrderTest, TakesFontSourceFilesByFontNumber) {
     ScratchDir dir;
-    const FontSourceInputs here(dir.path(), {1, 2, 9, 10, 11});
-    const FontSourceInputs other(dir / "b", {1, 2});
+    write_font_sources(dir.path(), {1, 2, 9, 10, 11});
+    write_font_sources(dir / "b", {1, 2});
     write_file(dir / "x.fnt", std::string(8, '\0'));
     std::vector<std::string> args{"sheet", "-o", "s.png", "--scale", "1", "--columns", "1024"};
     args.insert(args.end(), GetParam().inputs.begin(), GetParam().inputs.end());
@@ -306,7 +302,7 @@ class RefusedDrawingTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedDrawingTest, SaysWhy) {
     ScratchDir dir;
-    const FontSourceInputs sources(dir / "src", {1, 2, 9, 11});
+    write_font_sources(dir / "src", {1, 2, 9, 11});
     write_file(dir / "f.fnt", std::string(8, '\0'));
     const Ended ended = run_font8(dir.path(), GetParam().args);
     EXPECT_EQ(ended.exit_status, 2);
