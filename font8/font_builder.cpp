@@ -68,21 +68,52 @@ void add(BuiltFont& built, const std::optional<Cell>& cell, PixelLayout layout) 
     built.bytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+constexpr std::string_view UNICODE_PREFIX = "unicode:";
+
+// A range "FIRST-LAST" of code points; `mistake` says what is wrong when the text is not one.
+struct CodePointRange {
+    char32_t first = 0;
+    char32_t last = 0;
+    std::string mistake;
+};
+
+std::string not_a_number(std::string_view text) {
+    return "\"" + std::string(text) + "\" is not a number: decimal, or hexadecimal after 0x";
+}
+
+CodePointRange parse_code_point_range(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return {0, 0, "not a range FIRST-LAST"};
+    const std::string_view first_text = text.substr(0, dash);
+    const std::string_view last_text = text.substr(dash + 1);
+    const auto first = parse_number(first_text);
+    const auto last = parse_number(last_text);
+    if (!first) return {0, 0, not_a_number(first_text)};
+    if (!last) return {0, 0, not_a_number(last_text)};
+    if (*last > LAST_CODE_POINT)
+        return {0, 0, std::string(last_text) + " is beyond 0x10FFFF, the last code point"};
+    if (*first > *last) {
+        return {0, 0,
+                "a reversed range: " + std::string(first_text) + " comes after " + std::string(last_text)};
+    }
+    return {static_cast<char32_t>(*first), static_cast<char32_t>(*last), ""};
+}
+
 }  // namespace
 
 std::optional<CharacterOrder> parse_order(std::string_view text) {
     if (text == "jis0208") return CharacterOrder{CharacterOrder::Kind::jis0208};
     if (text == "native") return CharacterOrder{CharacterOrder::Kind::native};
-    constexpr std::string_view unicode = "unicode:";
-    if (text.substr(0, unicode.size()) != unicode) return std::nullopt;
-    text.remove_prefix(unicode.size());
-    const std::size_t dash = text.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const auto first = parse_number(text.substr(0, dash));
-    const auto last = parse_number(text.substr(dash + 1));
-    if (!first || !last || *first > *last || *last > LAST_CODE_POINT) return std::nullopt;
-    return CharacterOrder{CharacterOrder::Kind::unicode, static_cast<char32_t>(*first),
-                          static_cast<char32_t>(*last)};
+    if (!text.starts_with(UNICODE_PREFIX)) return std::nullopt;
+    const CodePointRange range = parse_code_point_range(text.substr(UNICODE_PREFIX.size()));
+    if (!range.mistake.empty()) return std::nullopt;
+    return CharacterOrder{CharacterOrder::Kind::unicode, range.first, range.last};
+}
+
+std::string order_mistake(std::string_view text) {
+    if (!text.starts_with(UNICODE_PREFIX)) return "--order is jis0208, unicode:FIRST-LAST or native";
+    return "--order " + std::string(text) + ": " +
+           parse_code_point_range(text.substr(UNICODE_PREFIX.size())).mistake;
 }
 
 std::optional<PixelLayout> parse_layout(std::string_view text) {

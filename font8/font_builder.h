@@ -23,6 +23,8 @@ enum class PixelLayout { rows, rows_lsb, columns };
 
 // "jis0208", "unicode:FIRST-LAST" or "native"; none when malformed.
 std::optional<CharacterOrder> parse_order(std::string_view text);
+// What is wrong with an --order value that parse_order refuses, to tell the user.
+std::string order_mistake(std::string_view text);
 // "rows", "rows-lsb" or "columns"; none otherwise.
 std::optional<PixelLayout> parse_layout(std::string_view text);
 

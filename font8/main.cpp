@@ -106,8 +106,9 @@ int run_build(int argc, char** argv) {
     const auto output = arguments.option("-o");
     if (arguments.positional.size() != 1 || !output)
         throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
-    const auto order = parse_order(arguments.option("--order").value_or("native"));
-    if (!order) throw UsageError("--order is jis0208, unicode:FIRST-LAST or native");
+    const std::string order_text = arguments.option("--order").value_or("native");
+    const auto order = parse_order(order_text);
+    if (!order) throw UsageError(order_mistake(order_text));
     const auto layout = parse_layout(arguments.option("--layout").value_or("rows"));
     if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
 
