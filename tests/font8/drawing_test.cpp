@@ -2,30 +2,22 @@
 // --first or as JIS row-cell, each input in rows of its own under its name,
 // font source files in font-number order, all through the real executable.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expected_layout.h"
 #include "font8_process.h"
-#include "test_support.h"
+#include "font8_test_support.h"
 
-namespace font8 {
+namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using font2c::testing::expected_font_sources;
-using font2c::testing::NameFromWhat;
-using font2c::testing::ScratchDir;
-using font2c::testing::write_file;
-using testing::Ended;
-using testing::run_font8;
-
-using Glyph = std::array<std::uint8_t, 8>;
 
 // An F with a pixel at the bottom right: no two layouts store it alike.
 //   #######.
@@ -42,10 +34,6 @@ constexpr std::string_view F_SHOWN =
     "\u2588       \n"
     "\u2580      \u2584\n";
 
-std::string bytes_of(const Glyph& glyph) {
-    return {glyph.begin(), glyph.end()};
-}
-
 // A font file of `count` characters, character i holding the byte i in each of its 8 bytes.
 std::string numbered_font(std::size_t count) {
     std::string font;
@@ -58,29 +46,9 @@ std::string first_line(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
-struct Picture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> gray;
-    std::uint8_t at(std::uint32_t x, std::uint32_t y) const { return gray.at(std::size_t{y} * width + x); }
-};
-
-Picture decode_png(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
-    image.format = PNG_FORMAT_GRAY;
-    picture.gray.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.gray.data(), 0, nullptr) == 0) return {};
-    picture.width = image.width;
-    picture.height = image.height;
-    return picture;
-}
-
 // The texts of the iTXt chunks of a PNG file, read chunk by chunk apart from libpng.
 std::vector<std::string> itxt_texts(const fs::path& path) {
-    const std::string png = font2c::testing::read_file(path);
+    const std::string png = read_file(path);
     std::vector<std::string> texts;
     for (std::size_t at = 8; at + 8 <= png.size();) {
         const auto byte = [&](std::size_t i) {
@@ -100,21 +68,6 @@ std::vector<std::string> itxt_texts(const fs::path& path) {
     return texts;
 }
 
-// Whether the 8 x 8 units from unit (x, y) of a sheet at scale 1 show `glyph`.
-::testing::AssertionResult shows(const Picture& picture, std::uint32_t x, std::uint32_t y,
-                                 const Glyph& glyph) {
-    for (std::uint32_t row = 0; row < 8; ++row) {
-        for (std::uint32_t column = 0; column < 8; ++column) {
-            const bool ink = (glyph[row] >> (7 - column) & 1) != 0;
-            if (picture.at(x + column, y + row) != (ink ? 0 : 255)) {
-                return ::testing::AssertionFailure()
-                       << "pixel " << column << ", " << row << " of the cell at " << x << ", " << y;
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // --- layouts ---
 
 struct LayoutCase {
@@ -127,7 +80,7 @@ class DrawnLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(DrawnLayoutTest, ShowDrawsTheGlyph) {
     ScratchDir dir;
-    write_file(dir / "f.fnt", bytes_of(GetParam().stored));
+    write_file(dir / "f.fnt", glyph_bytes(GetParam().stored));
     const Ended ended = run_font8(dir.path(), {"show", "f.fnt", "--layout", GetParam().layout});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(ended.output, "0x0000\n" + std::string(F_SHOWN));
@@ -136,11 +89,11 @@ TEST_P(DrawnLayoutTest, ShowDrawsTheGlyph) {
 // The cell of the one character starts 4 x 8 + 1 units right, 1 down.
 TEST_P(DrawnLayoutTest, SheetDrawsTheGlyph) {
     ScratchDir dir;
-    write_file(dir / "f.fnt", bytes_of(GetParam().stored));
+    write_file(dir / "f.fnt", glyph_bytes(GetParam().stored));
     const Ended ended = run_font8(
         dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--layout", GetParam().layout});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
-    EXPECT_TRUE(shows(decode_png(dir / "f.png"), 33, 1, F_GLYPH));
+    EXPECT_TRUE(shows(decode_png(dir / "f.png"), 1, 33, 1, F_GLYPH));
 }
 
 // rows-lsb mirrors each row; columns makes byte x pixel column x, the top pixel in bit 0.
@@ -205,13 +158,13 @@ TEST(Font8Drawing, SheetLabelsJisRowCell) {
     constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
     constexpr Glyph DASH = {0, 0, 0, 0x3C, 0, 0, 0, 0};
     const Picture picture = decode_png(dir / "f.png");
-    EXPECT_EQ(picture.width, 5U * 8 + 1 + 4 * 9);
-    EXPECT_TRUE(shows(picture, 0, 1, ZERO));
-    EXPECT_TRUE(shows(picture, 8, 1, TWO));
-    EXPECT_TRUE(shows(picture, 16, 1, DASH));
-    EXPECT_TRUE(shows(picture, 24, 1, ZERO));
-    EXPECT_TRUE(shows(picture, 32, 1, TWO));
-    EXPECT_TRUE(shows(picture, 5 * 8 + 1, 1, Glyph{95, 95, 95, 95, 95, 95, 95, 95}));
+    EXPECT_EQ(picture.width, 5 * 8 + 1 + 4 * 9);
+    EXPECT_TRUE(shows(picture, 1, 0, 1, ZERO));
+    EXPECT_TRUE(shows(picture, 1, 8, 1, TWO));
+    EXPECT_TRUE(shows(picture, 1, 16, 1, DASH));
+    EXPECT_TRUE(shows(picture, 1, 24, 1, ZERO));
+    EXPECT_TRUE(shows(picture, 1, 32, 1, TWO));
+    EXPECT_TRUE(shows(picture, 1, 5 * 8 + 1, 1, Glyph{95, 95, 95, 95, 95, 95, 95, 95}));
 }
 
 // --- inputs ---
@@ -226,12 +179,12 @@ TEST(Font8Drawing, SheetStartsEachInputOnARowOfItsOwn) {
         run_font8(dir.path(), {"sheet", "a.fnt", "b.fnt", "-o", "s.png", "--scale", "1", "--columns", "2"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     const Picture picture = decode_png(dir / "s.png");
-    constexpr std::uint32_t GRID_X = 4 * 8 + 1;
-    ASSERT_EQ(picture.height, 1U + 3 * 9);
-    EXPECT_TRUE(shows(picture, GRID_X, 1 + 9, Glyph{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    constexpr int GRID_X = 4 * 8 + 1;
+    ASSERT_EQ(picture.height, 1 + 3 * 9);
+    EXPECT_TRUE(shows(picture, 1, GRID_X, 1 + 9, Glyph{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(picture.at(GRID_X + 9, 1 + 9), 160) << "the gap where a fourth character of a.fnt would be";
-    EXPECT_TRUE(shows(picture, GRID_X, 1 + 18, Glyph{0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81}));
-    for (const std::uint32_t x : {0U, GRID_X, picture.width - 1}) {
+    EXPECT_TRUE(shows(picture, 1, GRID_X, 1 + 18, Glyph{0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81}));
+    for (const int x : {0, GRID_X, picture.width - 1}) {
         EXPECT_EQ(picture.at(x, 9), 160) << "between rows of one input, at " << x;
         EXPECT_EQ(picture.at(x, 18), 0) << "between the inputs, at " << x;
     }
@@ -241,8 +194,8 @@ TEST(Font8Drawing, SheetStartsEachInputOnARowOfItsOwn) {
 
 TEST(Font8Drawing, ShowHeadsEachInputWithItsName) {
     ScratchDir dir;
-    write_file(dir / "a.fnt", bytes_of(F_GLYPH));
-    write_file(dir / "b.fnt", bytes_of(F_GLYPH));
+    write_file(dir / "a.fnt", glyph_bytes(F_GLYPH));
+    write_file(dir / "b.fnt", glyph_bytes(F_GLYPH));
     const Ended ended = run_font8(dir.path(), {"show", "a.fnt", "b.fnt", "--first", "7"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(ended.output, "==> a.fnt <==\n0x0007\n" + std::string(F_SHOWN) + "\n==> b.fnt <==\n0x0007\n" +
@@ -336,4 +289,4 @@ INSTANTIATE_TEST_SUITE_P(
     NameFromWhat());
 
 }  // namespace
-}  // namespace font8
+}  // namespace font8::testing

@@ -84,4 +84,17 @@ Picture decode_png(const fs::path& path) {
     return picture;
 }
 
+::testing::AssertionResult shows(const Picture& picture, int scale, int x, int y, const Glyph& glyph) {
+    for (int py = 0; py < 8 * scale; ++py) {
+        for (int px = 0; px < 8 * scale; ++px) {
+            const std::uint8_t expected = pixel(glyph, px / scale, py / scale) ? 0 : 255;
+            if (picture.at(x * scale + px, y * scale + py) != expected) {
+                return ::testing::AssertionFailure()
+                       << "pixel " << px << "," << py << " of the cell at unit " << x << "," << y;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace font8::testing

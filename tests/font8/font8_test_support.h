@@ -71,4 +71,8 @@ struct Picture {
 
 Picture decode_png(const std::filesystem::path& path);
 
+// Whether the 8 x 8 units at unit (x, y) of a sheet show `glyph`: black ink
+// where its bits are set, white paper elsewhere, every unit `scale` pixels square.
+::testing::AssertionResult shows(const Picture& picture, int scale, int x, int y, const Glyph& glyph);
+
 }  // namespace font8::testing

@@ -5,15 +5,10 @@
 #include <string>
 
 #include "font8_process.h"
-#include "test_support.h"
+#include "font8_test_support.h"
 
-namespace font8 {
+namespace font8::testing {
 namespace {
-
-using font2c::testing::NameFromWhat;
-using font2c::testing::ScratchDir;
-using testing::Ended;
-using testing::run_font8;
 
 struct OrderValueCase {
     const char* what;
@@ -54,4 +49,4 @@ INSTANTIATE_TEST_SUITE_P(
     NameFromWhat());
 
 }  // namespace
-}  // namespace font8
+}  // namespace font8::testing

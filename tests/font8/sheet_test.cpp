@@ -13,21 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the 8 x 8 units at unit (x, y) show `glyph`: black ink where its
-// bits are set, white paper elsewhere, every unit `scale` pixels square.
-::testing::AssertionResult shows(const Picture& picture, int scale, int x, int y, const Glyph& glyph) {
-    for (int py = 0; py < 8 * scale; ++py) {
-        for (int px = 0; px < 8 * scale; ++px) {
-            const std::uint8_t expected = pixel(glyph, px / scale, py / scale) ? 0 : 255;
-            if (picture.at(x * scale + px, y * scale + py) != expected) {
-                return ::testing::AssertionFailure()
-                       << "pixel " << px << "," << py << " of the cell at unit " << x << "," << y;
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 Glyph hexdigit(int digit) {
     const std::string sample = read_file(fs::path(FONT8_TEST_DIR) / "../../examples/hexdigits.fnt");
     Glyph glyph{};
