@@ -1,15 +1,17 @@
 // The decisions of the font builder without the executable: the words of
-// --order and --layout, where each pixel of a cell goes, and which glyph
-// each character of an order takes.
+// --order and --layout, where each pixel of a cell goes and how sheet and
+// show read it back, and which glyph each character of an order takes.
 #include "font_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,6 +123,11 @@ TEST_P(LaidOutTest, PutsEveryPixelInItsBit) {
     EXPECT_EQ(laid_out(Cell{c.rows, true}, c.layout), c.bytes) << "a cut cell";
 }
 
+// Sheet and show read the bytes back as the pixels they were made of.
+TEST_P(LaidOutTest, IsReadBackByRowsOf) {
+    EXPECT_EQ(rows_of(GetParam().bytes, GetParam().layout), GetParam().rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(FontBuilder, LaidOutTest,
                          ::testing::Values(LaidOutCase{"rows as drawn", L_SHAPE, PixelLayout::rows, L_SHAPE},
                                            LaidOutCase{"rows_lsb mirrors each row", L_SHAPE,
@@ -136,6 +143,35 @@ INSTANTIATE_TEST_SUITE_P(FontBuilder, LaidOutTest,
                                            LaidOutCase{"columns of the bottom right", BOTTOM_RIGHT,
                                                        PixelLayout::columns, BOTTOM_RIGHT_IN_COLUMNS}),
                          NameFromWhat());
+
+std::string layout_name(const ::testing::TestParamInfo<PixelLayout>& info) {
+    switch (info.param) {
+        case PixelLayout::rows:
+            return "rows";
+        case PixelLayout::rows_lsb:
+            return "rows_lsb";
+        case PixelLayout::columns:
+            return "columns";
+    }
+    return "unknown";
+}
+
+class RowsOfRoundTripTest : public ::testing::TestWithParam<PixelLayout> {};
+
+// Every pixel of random cells, not only those of the glyphs above.
+TEST_P(RowsOfRoundTripTest, UndoesLaidOut) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 1000; ++i) {
+        Cell cell;
+        std::generate(cell.rows.begin(), cell.rows.end(),
+                      [&] { return static_cast<std::uint8_t>(random()); });
+        EXPECT_EQ(rows_of(laid_out(cell, GetParam()), GetParam()), cell.rows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FontBuilder, RowsOfRoundTripTest,
+                         ::testing::Values(PixelLayout::rows, PixelLayout::rows_lsb, PixelLayout::columns),
+                         layout_name);
 
 // An input font of a few glyphs, by code point and in its own order.
 class FewGlyphs final : public InputFont {
