@@ -34,13 +34,15 @@ function(font2c_wine_x86_loader wine out_loader out_missing)
             PARENT_SCOPE)
         return()
     endif()
-    execute_process(COMMAND ${FONT2C_QEMU_I386} --version OUTPUT_VARIABLE qemu_version ERROR_QUIET)
-    string(REGEX MATCH "version ([0-9]+)[.0-9]*" qemu_version "${qemu_version}")
-    set(qemu_major ${CMAKE_MATCH_1})
-    string(REPLACE "version " "" qemu_version "${qemu_version}")
-    if(NOT qemu_major OR qemu_major LESS 10)
-        set(${out_missing} "this kernel runs no 32-bit programs, and ${FONT2C_QEMU_I386} (${qemu_version}) "
-                           "is older than 10, too slow for Wine (${install_qemu})" PARENT_SCOPE)
+    execute_process(COMMAND ${FONT2C_QEMU_I386} --version OUTPUT_VARIABLE qemu_says ERROR_QUIET)
+    set(qemu_version "")
+    if(qemu_says MATCHES "version ([0-9.]+)")
+        set(qemu_version ${CMAKE_MATCH_1})
+    endif()
+    if(NOT qemu_version OR qemu_version VERSION_LESS 10)
+        string(CONCAT missing "this kernel runs no 32-bit programs, and ${FONT2C_QEMU_I386} is not qemu-i386 "
+                              "10 or later, which Wine needs (${install_qemu})")
+        set(${out_missing} "${missing}" PARENT_SCOPE)
         return()
     endif()
 
@@ -54,9 +56,10 @@ function(font2c_wine_x86_loader wine out_loader out_missing)
     else()
         font2c_run(preloader_error ${preloader} ${wine} --version)
         if(preloader_error)
-            set(${out_missing} "this kernel runs no 32-bit programs, no user namespace registers qemu-i386 "
-                               "(${namespace_error}), and no ${preloader} runs it "
-                               "(as root: bash ${CMAKE_CURRENT_SOURCE_DIR}/qemu_preloader.sh)" PARENT_SCOPE)
+            string(CONCAT missing "this kernel runs no 32-bit programs, no user namespace registers qemu-i386 "
+                                  "(${namespace_error}), and no ${preloader} runs it "
+                                  "(as root: bash ${CMAKE_CURRENT_SOURCE_DIR}/qemu_preloader.sh)")
+            set(${out_missing} "${missing}" PARENT_SCOPE)
             return()
         endif()
         set(how "through ${preloader}, since user namespaces are refused here")
