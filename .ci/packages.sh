@@ -11,19 +11,23 @@ FONT8_PACKAGES=(libfreetype-dev libpng-dev zlib1g-dev)
 TEST_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" gcc libc6-dev libgtest-dev
                fonts-misaki console-setup-linux xfonts-utils)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
-# builds and Wine, the man page and the Debian package.
+# builds and Wine, the man page and the Debian package. Where the kernel runs
+# no 32-bit programs, qemu-i386 runs the 32-bit Wine: version 10, from
+# bookworm-backports (Debian 12's own 7.2 takes a minute of CPU per program).
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
-             unzip man-db dpkg-dev file)
+             qemu-user/bookworm-backports unzip man-db dpkg-dev file)
 # bench/run and bench/font8.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
 
 # Installs those of the given packages that the machine lacks, with sudo when
-# not run as root. A name like wine32:i386 first enables its architecture.
+# not run as root. A name like wine32:i386 first enables its architecture; one
+# like qemu-user/bookworm-backports counts only as a backport (~bpo), and
+# first gives apt that suite, for that package alone, if it has none.
 ensure_packages() {
     local missing=() package sudo=()
     for package in "$@"; do
-        [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]] || missing+=("$package")
+        is_installed "$package" || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
     ((EUID == 0)) || sudo=(sudo)
@@ -31,8 +35,33 @@ ensure_packages() {
         if [[ $package == *:* ]] && ! dpkg --print-foreign-architectures | grep -x "${package#*:}" >/dev/null; then
             "${sudo[@]}" dpkg --add-architecture "${package#*:}"
         fi
+        if [[ $package == */* ]]; then
+            add_apt_suite_for "${package%/*}" "${package#*/}"
+        fi
     done
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+is_installed() {
+    local status
+    status=$(dpkg-query -W -f='${Status} ${Version}' "${1%/*}" 2>/dev/null) || return 1
+    [[ $status == "install ok installed "* ]] || return 1
+    [[ $1 != */*-backports || $status == *~bpo* ]]
+}
+
+# Lets apt install `package` from `suite` of the machine's Debian mirror, and
+# nothing else from it (pinned), unless apt already knows that suite.
+add_apt_suite_for() {
+    local package=$1 suite=$2 mirror
+    grep -Eqs "^[^#]*\b$suite\b" /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources && return 0
+    mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
+    [[ -n $mirror ]] || mirror=http://deb.debian.org/debian
+    echo "Adding $suite to apt, for $package alone"
+    printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
+        "$mirror" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
+        "${sudo[@]}" tee "/etc/apt/sources.list.d/$suite.sources" >/dev/null
+    printf 'Package: %s\nPin: release n=%s\nPin-Priority: 500\n\nPackage: *\nPin: release n=%s\nPin-Priority: -1\n' \
+        "$package" "$suite" "$suite" | "${sudo[@]}" tee "/etc/apt/preferences.d/$suite" >/dev/null
 }
