@@ -86,6 +86,7 @@ std::unique_ptr<InputFont> open_input_font(const std::string& path) {
 }
 
 std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes) {
+    if (bytes.size() > INPUT_LIMIT) throw Failure(path, OVER_INPUT_LIMIT);
     if (is_gzip(bytes)) return open_uncompressed(path, gunzip(path, bytes));
     return open_uncompressed(path, std::move(bytes));
 }

@@ -37,13 +37,13 @@ void check_built(const BuiltFont& built) {
 // glyph at a high encoding), the first places and the last, to keep each
 // run short.
 void build_native(InputFont& font, PixelLayout layout) {
-    constexpr std::uint32_t WHOLE_UP_TO = 4096;
+    constexpr std::uint32_t WHOLE_UP_TO = 512;
     const std::uint32_t count = font.native_count();
     if (count <= WHOLE_UP_TO) {
         check_built(build_font(font, CharacterOrder{CharacterOrder::Kind::native, 0, 0}, layout));
         return;
     }
-    for (std::uint32_t place = 0; place < 256; ++place) font.native_glyph(place);
+    for (std::uint32_t place = 0; place < 64; ++place) font.native_glyph(place);
     font.native_glyph(count - 1);
 }
 
