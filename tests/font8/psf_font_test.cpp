@@ -136,7 +136,7 @@ const std::string GLYPH(8, '\x55');
 INSTANTIATE_TEST_SUITE_P(
     PsfFont, RefusedTest,
     ::testing::Values(
-        RefusedCase{"PSF1 header cut", "\x36\x04\x00", "truncated PSF1 header"},
+        RefusedCase{"PSF1 header cut", psf1(0, 8).substr(0, 3), "truncated PSF1 header"},
         RefusedCase{"PSF1 unknown mode", psf1(0x08, 8) + std::string(2048, '\0'),
                     "PSF1 header with an unknown mode"},
         RefusedCase{"PSF1 glyphs 0 high", psf1(0, 0), "PSF1 header with glyphs 0 pixels high"},

@@ -1,5 +1,6 @@
-// libFuzzer target: font8's own readers on memory. The first byte picks
-// what is read, the second a parameter, the rest is the input:
+// libFuzzer target, also replayed over its corpus by the test build: font8's
+// own readers on memory. The first byte picks what is read, the second a
+// parameter, the rest is the input:
 //   0: an input font opened by its content (PSF1, PSF2, gzip, or BDF, PCF,
 //      TrueType through FreeType) and built as a whole in Unicode order;
 //   1: the same in the font's own order;
