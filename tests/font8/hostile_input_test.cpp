@@ -19,24 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "test_support.h"
-#include "tool_runner.h"
+#include "font8_test_support.h"
 
-namespace font8 {
+namespace font8::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using font2c::testing::file_names;
-using font2c::testing::NameFromWhat;
-using font2c::testing::read_file;
-using font2c::testing::run_tool;
-using font2c::testing::ScratchDir;
-using font2c::testing::Tool;
-using font2c::testing::ToolRun;
-using font2c::testing::write_file;
 
-const fs::path FIXTURES = fs::path(FONT8_TEST_DIR) / "fixtures";
-const fs::path MISAKI = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
 constexpr std::size_t MIB = std::size_t{1} << 20;
 // The most that font8 reads of an input, or decompresses it to.
 constexpr std::size_t INPUT_LIMIT = 64 * MIB;
@@ -56,11 +45,6 @@ Cost children_cost() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024};
-}
-
-ToolRun font8_in(const fs::path& dir, const std::vector<std::string>& args) {
-    static const Tool tool{FONT8_EXE, ""};
-    return run_tool(dir, args, tool);
 }
 
 // Runs font8, which must refuse the input with one line, exit status 2 and
@@ -158,7 +142,7 @@ TEST_P(HostileFontTest, IsRefusedAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Font8, HostileFontTest,
+    Font8Input, HostileFontTest,
     ::testing::Values(
         // 2^30 rows of 4 bytes: 2^32 bytes a glyph, 0 in 32 bits.
         HostileCase{"PSF2 height times row bytes wraps", psf2_of_empty_glyphs(4, 1U << 30, 32),
@@ -171,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     NameFromWhat());
 
 // 1 MB that inflates to 1 GiB: stopped at the limit.
-TEST(Font8, GzipBombIsRefusedAtOnce) {
+TEST(Font8Input, GzipBombIsRefusedAtOnce) {
     ScratchDir dir;
     write_file(dir / "bomb.psf.gz", gzip_bomb(1024));
     expect_refused(dir.path(), {"build", "bomb.psf.gz", "-o", "out.fnt"},
@@ -241,14 +225,14 @@ TEST_P(OverLimitTest, IsRefused) {
     expect_refused(dir.path(), args, "font8: huge: " + OVER_LIMIT + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Font8, OverLimitTest,
+INSTANTIATE_TEST_SUITE_P(Font8Input, OverLimitTest,
                          ::testing::Values(CommandCase{"build", {"build", "-o", "out.fnt"}},
                                            CommandCase{"sheet", {"sheet", "-o", "sheet.png"}},
                                            CommandCase{"show", {"show", "--count", "1"}}),
                          NameFromWhat());
 
 // Exactly the limit is read: refused for what it holds, not for its size.
-TEST(Font8, InputOfTheLimitIsRead) {
+TEST(Font8Input, InputOfTheLimitIsRead) {
     ScratchDir dir;
     const int fd = ::open((dir / "zeros.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(INPUT_LIMIT)), 0);
@@ -272,7 +256,8 @@ std::string built(const fs::path& dir, const std::string& input, const std::vect
 
 struct CompressedCase {
     const char* what;
-    fs::path font;
+    fs::path font;  // or the font of a Debian package:
+    const DebianFont* debian_font;
     std::vector<std::string> order;
 };
 
@@ -286,31 +271,35 @@ class CompressedFontTest : public ::testing::TestWithParam<CompressedCase> {};
 // as gzip writes several files one after the other into one.
 TEST_P(CompressedFontTest, BuildsAsUncompressed) {
     const CompressedCase& c = GetParam();
+    if (c.debian_font != nullptr) {
+        if (const auto why = missing(*c.debian_font)) GTEST_SKIP() << *why;
+    }
+    const fs::path path = c.debian_font != nullptr ? c.debian_font->path : c.font;
     ScratchDir dir;
-    const std::string font = read_file(c.font);
+    const std::string font = read_file(path);
     const std::size_t half = font.size() / 2;
     write_file(dir / "font.gz", gzip(font));
     write_file(dir / "members.gz", gzip(font.substr(0, half)) + gzip(font.substr(half)));
-    const std::string expected = built(dir.path(), c.font.string(), c.order);
+    const std::string expected = built(dir.path(), path.string(), c.order);
     ASSERT_GT(expected.find_first_not_of('\0'), std::size_t{0});
     EXPECT_EQ(built(dir.path(), "font.gz", c.order), expected);
     EXPECT_EQ(built(dir.path(), "members.gz", c.order), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Font8, CompressedFontTest,
-    ::testing::Values(CompressedCase{"BDF", FIXTURES / "tiny.bdf", {"--order", "unicode:0x20-0x7E"}},
+    Font8Input, CompressedFontTest,
+    ::testing::Values(CompressedCase{"BDF", fixture("tiny.bdf"), nullptr, {"--order", "unicode:0x20-0x7E"}},
                       CompressedCase{
-                          "PCF", fs::path(FONT8_PCF_DIR) / "tiny.pcf", {"--order", "unicode:0x20-0x7E"}},
-                      CompressedCase{"PSF", FIXTURES / "tiny.psf", {}},
-                      CompressedCase{"TrueType", MISAKI, {"--order", "unicode:0x20-0x7E"}}),
+                          "PCF", pcf_fixture("tiny.pcf"), nullptr, {"--order", "unicode:0x20-0x7E"}},
+                      CompressedCase{"PSF", fixture("tiny.psf"), nullptr, {}},
+                      CompressedCase{"TrueType", {}, &MISAKI_GOTHIC, {"--order", "unicode:0x20-0x7E"}}),
     NameFromWhat());
 
 // Compressed data that font8 does not undo itself must not reach FreeType,
 // which would undo it without a bound; and gzip data ends where it ends.
-TEST(Font8, CompressionThatFont8DoesNotReadIsNamed) {
+TEST(Font8Input, CompressionThatFont8DoesNotReadIsNamed) {
     ScratchDir dir;
-    const std::string pcf = read_file(fs::path(FONT8_PCF_DIR) / "tiny.pcf");
+    const std::string pcf = read_file(pcf_fixture("tiny.pcf"));
     write_file(dir / "twice.pcf.gz.gz", gzip(gzip(pcf)));
     write_file(dir / "tiny.pcf.Z", "\x1f\x9d\x90" + pcf);
     write_file(dir / "trailing.pcf.gz", gzip(pcf) + "junk");
@@ -323,4 +312,4 @@ TEST(Font8, CompressionThatFont8DoesNotReadIsNamed) {
 }
 
 }  // namespace
-}  // namespace font8
+}  // namespace font8::testing
