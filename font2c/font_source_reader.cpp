@@ -162,6 +162,11 @@ private:
                  "font number " + std::to_string(*value) + ", expected " + std::to_string(font_number_));
             return std::nullopt;
         }
+        // Codes are 32 bits: beyond that, first_code_of would wrap to a code of an earlier file.
+        if (std::uint64_t{*value - 1} * CHARACTERS_PER_FILE > std::numeric_limits<std::uint32_t>::max()) {
+            fail(line_number_, "font number " + std::to_string(*value) + ": its codes exceed 32 bits");
+            return std::nullopt;
+        }
         return value;
     }
 

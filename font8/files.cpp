@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include "failure.h"
@@ -20,6 +21,22 @@ namespace {
 std::string system_reason() {
     return std::strerror(errno);
 }
+
+// A file open for reading, closed however the reading ends.
+class ReadDescriptor {
+public:
+    explicit ReadDescriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) throw Failure(path, system_reason());
+    }
+    ~ReadDescriptor() { ::close(fd_); }
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 // The failure of a write that left its reason in errno, when it did.
 [[noreturn]] void throw_write_failure(const std::string& name) {
@@ -204,23 +221,26 @@ void write_by_renaming(const std::string& path, const std::string& target, mode_
 }  // namespace
 
 std::string read_whole_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Failure(path, system_reason());
+    const ReadDescriptor file(path);
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) throw Failure(path, system_reason());
     std::string bytes;
+    if (S_ISREG(status.st_mode)) {
+        // A regular file tells its size: one beyond the limit is refused unread.
+        if (static_cast<std::uint64_t>(status.st_size) > INPUT_LIMIT) throw Failure(path, OVER_INPUT_LIMIT);
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    }
     char block[65536];
     for (;;) {
-        const ssize_t count = ::read(fd, block, sizeof block);
+        const ssize_t count = ::read(file.fd(), block, sizeof block);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const std::string reason = system_reason();
-            ::close(fd);
-            throw Failure(path, reason);
-        }
-        if (count == 0) break;
+        if (count < 0) throw Failure(path, system_reason());
+        if (count == 0) return bytes;
+        // Anything else (a pipe, a device, a file still growing) stops at the limit.
+        if (static_cast<std::size_t>(count) > INPUT_LIMIT - bytes.size())
+            throw Failure(path, OVER_INPUT_LIMIT);
         bytes.append(block, static_cast<std::size_t>(count));
     }
-    ::close(fd);
-    return bytes;
 }
 
 void refuse_output_among_inputs(const std::string& output, const std::vector<std::string>& inputs) {

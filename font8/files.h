@@ -2,6 +2,7 @@
 // is replaced only once complete, anything else is written where it is.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,7 +16,16 @@ inline constexpr std::string_view STANDARD_OUTPUT = "-";
 // How failures of standard output are named.
 inline constexpr std::string_view STANDARD_OUTPUT_NAME = "standard output";
 
-// The bytes of `path`; throws Failure with the system's reason.
+// The most bytes that font8 reads from one input, and that one input
+// decompresses to: far more than any real font (Debian's largest bitmap
+// fonts are a few MB, its largest outline fonts some 30 MB), and a bound on
+// the memory and time that a hostile or endless input can take.
+inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20;
+// Why an input beyond INPUT_LIMIT is refused.
+inline constexpr const char* OVER_INPUT_LIMIT = "more than 64 MiB, larger than any font";
+
+// The bytes of `path`, read no further than INPUT_LIMIT; throws Failure with
+// the system's reason, or OVER_INPUT_LIMIT.
 std::string read_whole_file(const std::string& path);
 
 // Throws Failure before anything is written when `output` is one of

@@ -14,43 +14,81 @@ namespace font8 {
 namespace {
 
 bool is_gzip(std::string_view bytes) {
-    return bytes.size() >= 2 && bytes[0] == '\x1f' && bytes[1] == '\x8b';
+    return bytes.substr(0, 2) == "\x1f\x8b";
 }
 
-// The content of gzip data; throws Failure naming `path`.
-std::string gunzip(const std::string& path, const std::string& bytes) {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw Failure(path, "zlib cannot start");
+// compress(1)'s .Z format, which FreeType would undo for PCF fonts itself.
+bool is_lzw(std::string_view bytes) {
+    return bytes.substr(0, 2) == "\x1f\x9d";
+}
+
+// A zlib inflater for gzip data, ended however the inflating ends.
+class GzipInflater {
+public:
+    explicit GzipInflater(const std::string& path) {
+        if (inflateInit2(&stream_, 16 + MAX_WBITS) != Z_OK) throw Failure(path, "zlib cannot start");
+    }
+    ~GzipInflater() { inflateEnd(&stream_); }
+    GzipInflater(const GzipInflater&) = delete;
+    GzipInflater& operator=(const GzipInflater&) = delete;
+
+    z_stream& stream() { return stream_; }
+
+private:
+    z_stream stream_{};
+};
+
+// The content of gzip data, members one after the other as gzip(1) reads
+// them, no more than INPUT_LIMIT bytes of it; throws Failure naming `path`.
+// zlib checks every field of each member's header and its trailer's CRC
+// and length.
+std::string gunzip(const std::string& path, std::string_view bytes) {
+    GzipInflater inflater(path);
+    z_stream& stream = inflater.stream();
     stream.next_in = reinterpret_cast<const Bytef*>(bytes.data());
     stream.avail_in = static_cast<uInt>(bytes.size());
     std::string content;
-    int result = Z_OK;
-    while (result == Z_OK) {
+    for (;;) {
         char block[65536];
         stream.next_out = reinterpret_cast<Bytef*>(block);
         stream.avail_out = sizeof block;
-        result = inflate(&stream, Z_NO_FLUSH);
-        content.append(block, sizeof block - stream.avail_out);
-        if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        const std::size_t count = sizeof block - stream.avail_out;
+        if (count > INPUT_LIMIT - content.size())
+            throw Failure(path, std::string("decompresses to ") + OVER_INPUT_LIMIT);
+        content.append(block, count);
+        if (result == Z_STREAM_END) {
+            const std::string_view rest(reinterpret_cast<const char*>(stream.next_in), stream.avail_in);
+            if (rest.empty()) return content;
+            if (!is_gzip(rest)) throw Failure(path, "data after the gzip data");
+            inflateReset(&stream);
+        } else if (result == Z_BUF_ERROR && stream.avail_in == 0) {
+            throw Failure(path, "truncated gzip data");
+        } else if (result != Z_OK) {
+            throw Failure(path, "corrupt gzip data");
+        }
     }
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw Failure(path, result == Z_BUF_ERROR ? "truncated gzip data" : "corrupt gzip data");
-    return content;
+}
+
+// FreeType undoes gzip and compress(1) compression of PCF fonts without a
+// bound on the size it unpacks to, so neither may reach it.
+std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::string bytes) {
+    if (is_psf(bytes)) return read_psf(path, std::move(bytes));
+    if (is_gzip(bytes)) throw Failure(path, "gzip data inside gzip data, which font8 does not read");
+    if (is_lzw(bytes)) throw Failure(path, "compressed with compress (.Z), which font8 does not read");
+    return open_freetype_font(path, std::move(bytes));
 }
 
 }  // namespace
 
 std::unique_ptr<InputFont> open_input_font(const std::string& path) {
-    std::string bytes = read_whole_file(path);
-    if (is_gzip(bytes)) {
-        std::string content = gunzip(path, bytes);
-        // FreeType opens compressed PCF fonts itself.
-        if (is_psf(content)) return read_psf(path, std::move(content));
-    } else if (is_psf(bytes)) {
-        return read_psf(path, std::move(bytes));
-    }
-    return open_freetype_font(path, std::move(bytes));
+    return open_input_font(path, read_whole_file(path));
+}
+
+std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes) {
+    if (bytes.size() > INPUT_LIMIT) throw Failure(path, OVER_INPUT_LIMIT);
+    if (is_gzip(bytes)) return open_uncompressed(path, gunzip(path, bytes));
+    return open_uncompressed(path, std::move(bytes));
 }
 
 }  // namespace font8

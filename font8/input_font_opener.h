@@ -8,9 +8,13 @@
 
 namespace font8 {
 
-// A PSF console font (also gzip-compressed) through font8's own reader,
-// anything else through FreeType. Throws Failure naming `path` when it cannot
-// be read as a font.
+// A PSF console font through font8's own reader, anything else through
+// FreeType; gzip-compressed, it is decompressed first, to no more than
+// INPUT_LIMIT bytes. Throws Failure naming `path` when it cannot be read as
+// a font.
 std::unique_ptr<InputFont> open_input_font(const std::string& path);
+
+// The same for a font already in memory, `bytes` read from `path`.
+std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes);
 
 }  // namespace font8

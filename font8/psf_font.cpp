@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 #include "failure.h"
 
@@ -16,7 +15,10 @@ constexpr std::size_t PSF2_HEADER = 32;
 constexpr unsigned PSF1_MODE_512 = 0x01;
 constexpr unsigned PSF1_MODE_HAS_TABLE = 0x02;
 constexpr unsigned PSF1_MODE_HAS_SEQUENCES = 0x04;
+constexpr unsigned PSF1_MODES = PSF1_MODE_512 | PSF1_MODE_HAS_TABLE | PSF1_MODE_HAS_SEQUENCES;
 constexpr unsigned PSF2_HAS_TABLE = 0x01;
+// The only PSF2 version there is.
+constexpr std::uint32_t PSF2_VERSION = 0;
 // The marks of the Unicode table, as values beyond every code point.
 constexpr char32_t TABLE_END = 0x110000;
 constexpr char32_t TABLE_SEQUENCES = 0x110001;
@@ -28,23 +30,39 @@ std::uint32_t little_endian(std::string_view bytes, std::size_t at, int size) {
     return value;
 }
 
+// The layout of the glyphs, each field checked against the others and
+// against the size of the file: every glyph lies wholly inside the file.
 struct Geometry {
     std::size_t glyphs_at = 0;
     std::uint32_t count = 0;
     std::uint32_t height = 0;
     std::uint32_t width = 0;
-    std::uint32_t glyph_size = 0;
+    std::size_t row_bytes = 0;
+    std::size_t glyph_size = 0;
     bool has_table = false;
     bool psf2 = false;
+
+    std::size_t glyphs_end() const { return glyphs_at + std::size_t{count} * glyph_size; }
 };
 
-Geometry psf1_geometry(std::string_view bytes) {
+// 64-bit arithmetic throughout: no product of two 32-bit fields wraps.
+void check_glyphs_fit(const std::string& path, const Geometry& g, std::size_t file_size) {
+    const std::uint64_t glyph_bytes = std::uint64_t{g.count} * g.glyph_size;
+    if (g.glyphs_at > file_size || glyph_bytes > file_size - g.glyphs_at)
+        throw Failure(path, "truncated: glyphs missing");
+}
+
+Geometry psf1_geometry(const std::string& path, std::string_view bytes) {
+    if (bytes.size() < PSF1_HEADER) throw Failure(path, "truncated PSF1 header");
     const auto mode = static_cast<std::uint8_t>(bytes[2]);
+    if ((mode & ~PSF1_MODES) != 0) throw Failure(path, "PSF1 header with an unknown mode");
     Geometry g;
     g.glyphs_at = PSF1_HEADER;
     g.count = (mode & PSF1_MODE_512) != 0 ? 512U : 256U;
     g.height = static_cast<std::uint8_t>(bytes[3]);
+    if (g.height == 0) throw Failure(path, "PSF1 header with glyphs 0 pixels high");
     g.width = 8;
+    g.row_bytes = 1;
     g.glyph_size = g.height;
     g.has_table = (mode & (PSF1_MODE_HAS_TABLE | PSF1_MODE_HAS_SEQUENCES)) != 0;
     return g;
@@ -52,21 +70,34 @@ Geometry psf1_geometry(std::string_view bytes) {
 
 Geometry psf2_geometry(const std::string& path, std::string_view bytes) {
     if (bytes.size() < PSF2_HEADER) throw Failure(path, "truncated PSF2 header");
+    if (little_endian(bytes, 4, 4) != PSF2_VERSION) throw Failure(path, "PSF2 header of an unknown version");
     Geometry g;
     g.glyphs_at = little_endian(bytes, 8, 4);
     g.has_table = (little_endian(bytes, 12, 4) & PSF2_HAS_TABLE) != 0;
     g.count = little_endian(bytes, 16, 4);
-    g.glyph_size = little_endian(bytes, 20, 4);
+    const std::uint32_t glyph_size = little_endian(bytes, 20, 4);
     g.height = little_endian(bytes, 24, 4);
     g.width = little_endian(bytes, 28, 4);
     g.psf2 = true;
-    if (g.width == 0 || g.height == 0 || g.glyph_size != g.height * ((g.width + 7) / 8)) {
+    if (g.glyphs_at < PSF2_HEADER) throw Failure(path, "PSF2 header shorter than 32 bytes");
+    if (g.count == 0) throw Failure(path, "PSF2 header with no glyphs");
+    g.row_bytes = (std::size_t{g.width} + 7) / 8;
+    g.glyph_size = glyph_size;
+    if (g.width == 0 || g.height == 0 || std::uint64_t{g.height} * g.row_bytes != glyph_size)
         throw Failure(path, "PSF2 header with inconsistent glyph size");
-    }
     return g;
 }
 
-// One UTF-8 sequence from `at`; none when malformed.
+Geometry geometry_of(const std::string& path, std::string_view bytes) {
+    Geometry g = bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC ? psf2_geometry(path, bytes)
+                                                                  : psf1_geometry(path, bytes);
+    check_glyphs_fit(path, g, bytes.size());
+    return g;
+}
+
+constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
+
+// One UTF-8 sequence from `at`; none when malformed or beyond Unicode.
 std::optional<char32_t> utf8_code_point(std::string_view bytes, std::size_t& at) {
     const auto lead = static_cast<std::uint8_t>(bytes[at]);
     const int length = lead < 0x80         ? 1
@@ -81,24 +112,16 @@ std::optional<char32_t> utf8_code_point(std::string_view bytes, std::size_t& at)
         if ((next >> 6) != 2) return std::nullopt;
         value = value << 6 | (next & 0x3F);
     }
+    if (value > LAST_CODE_POINT) return std::nullopt;
     at += static_cast<std::size_t>(length);
     return value;
-}
-
-Geometry geometry_of(const std::string& path, std::string_view bytes) {
-    if (bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC) return psf2_geometry(path, bytes);
-    if (bytes.size() < PSF1_HEADER) throw Failure(path, "truncated PSF1 header");
-    return psf1_geometry(bytes);
 }
 
 class PsfFont final : public InputFont {
 public:
     PsfFont(std::string path, std::string bytes)
         : path_(std::move(path)), bytes_(std::move(bytes)), geometry_(geometry_of(path_, bytes_)) {
-        const std::uint64_t end =
-            geometry_.glyphs_at + static_cast<std::uint64_t>(geometry_.count) * geometry_.glyph_size;
-        if (end > bytes_.size()) throw Failure(path_, "truncated: glyphs missing");
-        if (geometry_.has_table) read_table(static_cast<std::size_t>(end));
+        if (geometry_.has_table) read_table(geometry_.glyphs_end());
     }
 
     std::optional<Cell> unicode_glyph(char32_t code_point) override {
@@ -111,23 +134,24 @@ public:
 
     std::uint32_t native_count() override { return geometry_.count; }
 
-    // The top left 8 x 8 pixels of the glyph; the rest counts as cut.
+    // The top left 8 x 8 pixels of the glyph; the rest counts as cut. The
+    // bits that pad each row to whole bytes are no pixels.
     std::optional<Cell> native_glyph(std::uint32_t place) override {
-        const std::uint32_t row_bytes = (geometry_.width + 7) / 8;
-        const std::uint8_t padding =
-            geometry_.width < 8 ? static_cast<std::uint8_t>(0xFF >> geometry_.width) : 0;
-        const std::size_t glyph =
-            geometry_.glyphs_at + static_cast<std::size_t>(place) * geometry_.glyph_size;
+        if (place >= geometry_.count) return std::nullopt;
+        const std::string_view glyph = std::string_view(bytes_).substr(
+            geometry_.glyphs_at + place * geometry_.glyph_size, geometry_.glyph_size);
+        const unsigned last_byte_pixels = geometry_.width % 8;
+        const auto padding = static_cast<std::uint8_t>(last_byte_pixels == 0 ? 0 : 0xFF >> last_byte_pixels);
         Cell cell;
-        for (std::uint32_t y = 0; y < geometry_.height; ++y) {
-            for (std::uint32_t x = 0; x < row_bytes; ++x) {
-                auto byte = static_cast<std::uint8_t>(bytes_[glyph + std::size_t{y} * row_bytes + x]);
-                if (x == 0) byte &= static_cast<std::uint8_t>(~padding);
-                if (x == 0 && y < 8) {
-                    cell.rows[y] = byte;
-                } else if (byte != 0) {
-                    cell.cut = true;
-                }
+        for (std::size_t at = 0; at < glyph.size(); ++at) {
+            const std::size_t y = at / geometry_.row_bytes;
+            const std::size_t x = at % geometry_.row_bytes;
+            auto byte = static_cast<std::uint8_t>(glyph[at]);
+            if (x == geometry_.row_bytes - 1) byte &= static_cast<std::uint8_t>(~padding);
+            if (x == 0 && y < cell.rows.size()) {
+                cell.rows[y] = byte;
+            } else if (byte != 0) {
+                cell.cut = true;
             }
         }
         return cell;

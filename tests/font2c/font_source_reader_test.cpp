@@ -105,6 +105,10 @@ struct FaultCase {
     std::size_t line;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 // One file of 257 characters, the bytes 0x00, 0x01... (code comments on
@@ -127,20 +131,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"other font number", "", "", 2, 2},
                       FaultCase{"number without its zero", "Font #01 ", "Font #1  ", 1, 2},
                       FaultCase{"codes out of line", "0x0000 - 0x0100", "0x0000 - 0x0101", 1, 4},
+                      FaultCase{"first code of another font", "0x0000 - 0x0100", "0x0001 - 0x0101", 1, 4},
+                      FaultCase{"trailer after fewer characters than counted",
+                                "0x0100 */\r\n/*  257 characters", "0x0101 */\r\n/*  258 characters", 1, 5},
                       FaultCase{"wrong count", " 257 characters", " 256 characters", 1, 5},
                       FaultCase{"wrong kilobytes", "characters,  2KB", "characters,  1KB", 1, 5},
                       FaultCase{"other array name", "j_font01", "j_font02", 1, 8},
                       FaultCase{"lowercase entry", "0x0A,", "0x0a,", 1, 10},
                       FaultCase{"missing comma", ",0x", "0x", 1, 9},
                       FaultCase{"missing code comment", "  // 0x0000", "", 1, 9},
+                      FaultCase{"wrong code comment", "  // 0x0000", "  // 0x0001", 1, 9},
                       FaultCase{"code comment out of place", "0x0F,\r\n", "0x0F,  // 0x0001\r\n", 1, 10},
                       FaultCase{"wrong end comment", "//  0x0100", "//  0x0101", 1, 265},
                       FaultCase{"no end-of-data line", "    /* END OF DATA */\r\n", "", 1, 265},
                       FaultCase{"short fill row", "0xFF,0xFF,\r\n", "0xFF,\r\n", 1, 267},
+                      FaultCase{"comma on the last fill row", "0xFF\r\n};", "0xFF,\r\n};", 1, 269},
                       FaultCase{"LF among CR LF", "\r\n/*   ", "\n/*   ", 1, 2},
                       FaultCase{"line end after the closing", "};   ", "};   \r\n", 1, 270},
                       FaultCase{"text after the comments", "  // 0x0000", "  // 0x0000 ", 1, 9}),
     NameFromWhat());
+
+// File 2097153 would start at code 2^32: no file of font2c's has it, and
+// its first code is no 32-bit one.
+TEST(Reader, FontNumberBeyond32BitCodesIsAnError) {
+    FakePlatform platform;
+    platform.font = font_bytes(16, 3);
+    std::string text = convert(platform).at(0);
+    text.replace(text.find("#01"), 3, "#2097153");
+    text.replace(text.find("font01"), 6, "font2097153");
+    const FontSourceReading reading = read_font_source(text, 2097153);
+    ASSERT_TRUE(reading.error);
+    EXPECT_EQ(reading.error->line, 2U) << reading.error->reason;
+}
 
 TEST(Reader, EmptyAndTruncatedTextsAreErrors) {
     const std::string text = converted(16).at(0);

@@ -1,0 +1,95 @@
+// libFuzzer target, also replayed over its corpus by the test build: font8's
+// own readers on memory. The first byte picks what is read, the second a
+// parameter, the rest is the input:
+//   0: an input font opened by its content (PSF1, PSF2, gzip, or BDF, PCF,
+//      TrueType through FreeType) and built as a whole in Unicode order;
+//   1: the same in the font's own order;
+//   2: a font source file, of the font number that the second byte gives.
+// Failure is the expected end of a bad input; anything else that escapes
+// (another exception, a sanitizer's report, a broken promise below) is a
+// finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "failure.h"
+#include "font_builder.h"
+#include "font_source_reader.h"
+#include "input_font_opener.h"
+
+namespace font8 {
+namespace {
+
+void check(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "oracle: %s\n", what);
+    std::abort();
+}
+
+void check_built(const BuiltFont& built) {
+    check(built.bytes.size() == std::size_t{built.characters} * 8, "8 bytes a character");
+    check(built.missing <= built.characters && built.cut <= built.characters,
+          "more missing or cut than written");
+}
+
+// The font's own order, whole where it is small; of a large one (a BDF
+// glyph at a high encoding), the first places and the last, to keep each
+// run short.
+void build_native(InputFont& font, PixelLayout layout) {
+    constexpr std::uint32_t WHOLE_UP_TO = 512;
+    const std::uint32_t count = font.native_count();
+    if (count <= WHOLE_UP_TO) {
+        check_built(build_font(font, CharacterOrder{CharacterOrder::Kind::native, 0, 0}, layout));
+        return;
+    }
+    for (std::uint32_t place = 0; place < 64; ++place) font.native_glyph(place);
+    font.native_glyph(count - 1);
+}
+
+void read_input_font(std::string bytes, bool native, std::uint8_t parameter) {
+    const auto layout = static_cast<PixelLayout>(parameter % 3);
+    try {
+        const auto font = open_input_font("fuzz", std::move(bytes));
+        if (native) {
+            build_native(*font, layout);
+        } else {
+            const char32_t first = parameter < 128 ? 0x20 : 0x3000;
+            check_built(build_font(*font, CharacterOrder{CharacterOrder::Kind::unicode, first, first + 0x5F},
+                                   layout));
+        }
+    } catch (const Failure&) {
+    }
+}
+
+void read_font_source(const std::string& text, std::uint8_t parameter) {
+    const std::int32_t font_number = 1 + parameter;
+    const font2c::FontSourceReading reading = font2c::read_font_source(text, font_number);
+    if (reading.error) return;
+    const font2c::FontSourceContents& contents = reading.contents;
+    check(contents.bytes.size() <= 16384, "more than a file holds");
+    check(contents.bytes.size() <= std::size_t(contents.header.characters) * 8, "more bytes than counted");
+    check(!contents.has_end_of_data || contents.trailer.size() == 24, "a trailer not of 24 bytes");
+    check(contents.header.first_code == font2c::first_code_of(font_number), "first code of another file");
+}
+
+}  // namespace
+}  // namespace font8
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+    switch (data[0] % 3) {
+        case 0:
+            font8::read_input_font(std::move(rest), false, data[1]);
+            break;
+        case 1:
+            font8::read_input_font(std::move(rest), true, data[1]);
+            break;
+        default:
+            font8::read_font_source(rest, data[1]);
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,315 @@
+// The real font8 executable on inputs as users get them from anywhere:
+// headers that lie, gzip bombs, inputs without end, and fonts of every kind
+// compressed with gzip. Whatever the input, font8 ends within a bounded time
+// and memory, with one line and exit status 2, or builds what the
+// uncompressed font gives.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "font8_test_support.h"
+
+namespace font8::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t MIB = std::size_t{1} << 20;
+// The most that font8 reads of an input, or decompresses it to.
+constexpr std::size_t INPUT_LIMIT = 64 * MIB;
+const std::string OVER_LIMIT = "more than 64 MiB, larger than any font";
+
+// What the runs of font8 in this test took: processor time and the largest
+// memory of any one of them.
+struct Cost {
+    double seconds = 0;
+    long peak_mib = 0;
+};
+
+Cost children_cost() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024};
+}
+
+// Runs font8, which must refuse the input with one line, exit status 2 and
+// no file left, within a second of processor time and 256 MiB of memory.
+void expect_refused(const fs::path& dir, const std::vector<std::string>& args, const std::string& message) {
+    const std::vector<std::string> before = file_names(dir);
+    const double seconds_before = children_cost().seconds;
+    const ToolRun run = font8_in(dir, args);
+    const Cost cost = children_cost();
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.error_output, message);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(file_names(dir), before);
+    EXPECT_LT(cost.seconds - seconds_before, 1.0);
+    EXPECT_LT(cost.peak_mib, 256);
+}
+
+std::string little_endian(std::uint32_t value) {
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
+}
+
+// A PSF2 header of `count` glyphs of `height` x `width` pixels that says each
+// takes 0 bytes, then 8 bytes.
+std::string psf2_of_empty_glyphs(std::uint32_t count, std::uint32_t height, std::uint32_t width) {
+    std::string bytes = "\x72\xb5\x4a\x86";
+    for (const std::uint32_t field : {0U, 32U, 0U, count, 0U, height, width}) bytes += little_endian(field);
+    return bytes + std::string(8, '\x55');
+}
+
+// Deflates `input` as gzip data, after `before`: the bytes end with Z_FINISH,
+// or stay open with a full flush, after which deflate starts afresh.
+std::string deflated(z_stream& stream, const std::string& input, int flush) {
+    std::string output(input.size() + 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = reinterpret_cast<Bytef*>(output.data());
+    stream.avail_out = static_cast<uInt>(output.size());
+    deflate(&stream, flush);
+    output.resize(output.size() - stream.avail_out);
+    return output;
+}
+
+std::string gzip(const std::string& content) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string data = deflated(stream, content, Z_FINISH);
+    deflateEnd(&stream);
+    return data;
+}
+
+// gzip data of `mib` MiB of zeros, about 1 KB a MiB. Made in a moment: after
+// a full flush, deflate compresses the next MiB of zeros to the same bytes as
+// the one before, so those bytes are repeated; the trailer is computed.
+std::string gzip_bomb(std::size_t mib) {
+    const std::string zeros(MIB, '\0');
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string data = deflated(stream, zeros, Z_FULL_FLUSH);
+    const std::string next_mib = deflated(stream, zeros, Z_FULL_FLUSH);
+    const std::string ending = deflated(stream, "", Z_FINISH);
+    deflateEnd(&stream);
+    for (std::size_t i = 1; i < mib; ++i) data += next_mib;
+    const uLong mib_crc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(MIB));
+    uLong crc = 0;
+    for (std::size_t i = 0; i < mib; ++i) crc = crc32_combine(crc, mib_crc, static_cast<z_off_t>(MIB));
+    data += ending.substr(0, ending.size() - 8);
+    return data + little_endian(static_cast<std::uint32_t>(crc)) +
+           little_endian(static_cast<std::uint32_t>(mib * MIB));
+}
+
+struct HostileCase {
+    const char* what;
+    std::string bytes;
+    std::string reason;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class HostileFontTest : public ::testing::TestWithParam<HostileCase> {};
+
+// Refused at once, as it is and inside gzip.
+TEST_P(HostileFontTest, IsRefusedAtOnce) {
+    const HostileCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir / "hostile.psf", c.bytes);
+    write_file(dir / "hostile.psf.gz", gzip(c.bytes));
+    for (const std::string name : {"hostile.psf", "hostile.psf.gz"}) {
+        SCOPED_TRACE(name);
+        expect_refused(dir.path(), {"build", name, "-o", "out.fnt"},
+                       "font8: " + name + ": " + c.reason + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8Input, HostileFontTest,
+    ::testing::Values(
+        // 2^30 rows of 4 bytes: 2^32 bytes a glyph, 0 in 32 bits.
+        HostileCase{"PSF2 height times row bytes wraps", psf2_of_empty_glyphs(4, 1U << 30, 32),
+                    "PSF2 header with inconsistent glyph size"},
+        // Rows of 0 bytes in 32 bits, 2^32 of them a glyph.
+        HostileCase{"PSF2 width near 2^32", psf2_of_empty_glyphs(1, 0xFFFFFFFF, 0xFFFFFFFF),
+                    "PSF2 header with inconsistent glyph size"},
+        HostileCase{"PSF2 huge height", psf2_of_empty_glyphs(4, 0x7FFFFFFF, 0xFFFFFFF9),
+                    "PSF2 header with inconsistent glyph size"}),
+    NameFromWhat());
+
+// 1 MB that inflates to 1 GiB: stopped at the limit.
+TEST(Font8Input, GzipBombIsRefusedAtOnce) {
+    ScratchDir dir;
+    write_file(dir / "bomb.psf.gz", gzip_bomb(1024));
+    expect_refused(dir.path(), {"build", "bomb.psf.gz", "-o", "out.fnt"},
+                   "font8: bomb.psf.gz: decompresses to " + OVER_LIMIT + "\n");
+}
+
+// Feeds zeros into a FIFO for as long as a reader keeps it open.
+class EndlessWriter {
+public:
+    explicit EndlessWriter(const fs::path& fifo) {
+        if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        std::signal(SIGPIPE, SIG_IGN);
+        thread_ = std::thread([this, fifo] { feed(fifo); });
+    }
+    ~EndlessWriter() {
+        stop_ = true;
+        thread_.join();
+    }
+    EndlessWriter(const EndlessWriter&) = delete;
+    EndlessWriter& operator=(const EndlessWriter&) = delete;
+
+private:
+    // Opens without blocking, so that a reader that never comes does not
+    // hold the test; writes until the reader has gone.
+    void feed(const fs::path& fifo) {
+        int fd = -1;
+        while (!stop_ && (fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (fd < 0) return;
+        ::fcntl(fd, F_SETFL, 0);
+        const std::string zeros(65536, '\0');
+        while (::write(fd, zeros.data(), zeros.size()) > 0) {
+        }
+        ::close(fd);
+    }
+
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+struct CommandCase {
+    const char* what;
+    std::vector<std::string> args;  // the input is appended
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class OverLimitTest : public ::testing::TestWithParam<CommandCase> {};
+
+// An input without end, and a file beyond the limit (sparse: it takes no
+// room on the disk), stopped at the limit.
+TEST_P(OverLimitTest, IsRefused) {
+    const CommandCase& c = GetParam();
+    ScratchDir dir;
+    const EndlessWriter writer(dir / "endless");
+    std::vector<std::string> args = c.args;
+    args.push_back("endless");
+    expect_refused(dir.path(), args, "font8: endless: " + OVER_LIMIT + "\n");
+
+    ASSERT_EQ(::truncate((dir / "endless").c_str(), 0), -1);  // a FIFO has no size to set
+    const int fd = ::open((dir / "huge").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(INPUT_LIMIT + 1)), 0);
+    ::close(fd);
+    args.back() = "huge";
+    expect_refused(dir.path(), args, "font8: huge: " + OVER_LIMIT + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Font8Input, OverLimitTest,
+                         ::testing::Values(CommandCase{"build", {"build", "-o", "out.fnt"}},
+                                           CommandCase{"sheet", {"sheet", "-o", "sheet.png"}},
+                                           CommandCase{"show", {"show", "--count", "1"}}),
+                         NameFromWhat());
+
+// Exactly the limit is read: refused for what it holds, not for its size.
+TEST(Font8Input, InputOfTheLimitIsRead) {
+    ScratchDir dir;
+    const int fd = ::open((dir / "zeros.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(INPUT_LIMIT)), 0);
+    ::close(fd);
+    write_file(dir / "zeros.bin.gz", gzip_bomb(INPUT_LIMIT / MIB));
+    for (const std::string name : {"zeros.bin", "zeros.bin.gz"}) {
+        const ToolRun run = font8_in(dir.path(), {"build", name, "-o", "out.fnt"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.error_output,
+                  "font8: " + name + ": not a font (BDF, PCF, TrueType, OpenType or PSF)\n");
+    }
+}
+
+std::string built(const fs::path& dir, const std::string& input, const std::vector<std::string>& order) {
+    std::vector<std::string> args{"build", input, "-o", "out.fnt"};
+    args.insert(args.end(), order.begin(), order.end());
+    const ToolRun run = font8_in(dir, args);
+    EXPECT_EQ(run.status, 0) << input << ": " << run.error_output;
+    return read_file(dir / "out.fnt");
+}
+
+struct CompressedCase {
+    const char* what;
+    fs::path font;  // or the font of a Debian package:
+    const DebianFont* debian_font;
+    std::vector<std::string> order;
+};
+
+void PrintTo(const CompressedCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class CompressedFontTest : public ::testing::TestWithParam<CompressedCase> {};
+
+// Any kind of font that build reads builds the same gzip-compressed, also
+// as gzip writes several files one after the other into one.
+TEST_P(CompressedFontTest, BuildsAsUncompressed) {
+    const CompressedCase& c = GetParam();
+    if (c.debian_font != nullptr) {
+        if (const auto why = missing(*c.debian_font)) GTEST_SKIP() << *why;
+    }
+    const fs::path path = c.debian_font != nullptr ? c.debian_font->path : c.font;
+    ScratchDir dir;
+    const std::string font = read_file(path);
+    const std::size_t half = font.size() / 2;
+    write_file(dir / "font.gz", gzip(font));
+    write_file(dir / "members.gz", gzip(font.substr(0, half)) + gzip(font.substr(half)));
+    const std::string expected = built(dir.path(), path.string(), c.order);
+    ASSERT_GT(expected.find_first_not_of('\0'), std::size_t{0});
+    EXPECT_EQ(built(dir.path(), "font.gz", c.order), expected);
+    EXPECT_EQ(built(dir.path(), "members.gz", c.order), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8Input, CompressedFontTest,
+    ::testing::Values(CompressedCase{"BDF", fixture("tiny.bdf"), nullptr, {"--order", "unicode:0x20-0x7E"}},
+                      CompressedCase{
+                          "PCF", pcf_fixture("tiny.pcf"), nullptr, {"--order", "unicode:0x20-0x7E"}},
+                      CompressedCase{"PSF", fixture("tiny.psf"), nullptr, {}},
+                      CompressedCase{"TrueType", {}, &MISAKI_GOTHIC, {"--order", "unicode:0x20-0x7E"}}),
+    NameFromWhat());
+
+// Compressed data that font8 does not undo itself must not reach FreeType,
+// which would undo it without a bound; and gzip data ends where it ends.
+TEST(Font8Input, CompressionThatFont8DoesNotReadIsNamed) {
+    ScratchDir dir;
+    const std::string pcf = read_file(pcf_fixture("tiny.pcf"));
+    write_file(dir / "twice.pcf.gz.gz", gzip(gzip(pcf)));
+    write_file(dir / "tiny.pcf.Z", "\x1f\x9d\x90" + pcf);
+    write_file(dir / "trailing.pcf.gz", gzip(pcf) + "junk");
+    expect_refused(dir.path(), {"build", "twice.pcf.gz.gz", "-o", "out.fnt"},
+                   "font8: twice.pcf.gz.gz: gzip data inside gzip data, which font8 does not read\n");
+    expect_refused(dir.path(), {"build", "tiny.pcf.Z", "-o", "out.fnt"},
+                   "font8: tiny.pcf.Z: compressed with compress (.Z), which font8 does not read\n");
+    expect_refused(dir.path(), {"build", "trailing.pcf.gz", "-o", "out.fnt"},
+                   "font8: trailing.pcf.gz: data after the gzip data\n");
+}
+
+}  // namespace
+}  // namespace font8::testing
