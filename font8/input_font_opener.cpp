@@ -41,16 +41,16 @@ std::string gunzip(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::unique_ptr<InputFont> open_input_font(const std::string& path) {
+std::unique_ptr<InputFont> open_input_font(const std::string& path, const SizeChoice& choice) {
     std::string bytes = read_whole_file(path);
     if (is_gzip(bytes)) {
         std::string content = gunzip(path, bytes);
         // FreeType opens compressed PCF fonts itself.
-        if (is_psf(content)) return read_psf(path, std::move(content));
+        if (is_psf(content)) return read_psf(path, std::move(content), choice);
     } else if (is_psf(bytes)) {
-        return read_psf(path, std::move(bytes));
+        return read_psf(path, std::move(bytes), choice);
     }
-    return open_freetype_font(path, std::move(bytes));
+    return open_freetype_font(path, std::move(bytes), choice);
 }
 
 }  // namespace font8
