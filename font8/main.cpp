@@ -113,13 +113,14 @@ std::string count_of(std::uint64_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// A few codes, and how many more there are.
+// A character code as the summary names it: 0x0041.
 std::string code_name(std::uint32_t code) {
     char name[16];
     std::snprintf(name, sizeof name, "0x%04X", code);
     return name;
 }
 
+// A few codes, and how many more there are.
 std::string codes_named(const std::vector<std::uint32_t>& codes, std::uint32_t count) {
     std::string text;
     for (const std::uint32_t code : codes) text += (text.empty() ? "" : ", ") + code_name(code);
