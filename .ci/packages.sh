@@ -9,7 +9,7 @@ FONT8_PACKAGES=(libfreetype-dev libpng-dev zlib1g-dev)
 # writes with the system C compiler; font8's is tested on Debian's misaki
 # and console fonts, and on PCF fonts that bdftopcf makes.
 TEST_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" gcc libc6-dev libgtest-dev
-               fonts-misaki console-setup-linux xfonts-utils)
+               fonts-misaki fonts-dejavu-core console-setup-linux xfonts-utils)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
 # builds and Wine, the man page and the Debian package. Where the kernel runs
 # no 32-bit programs, qemu-i386 runs the 32-bit Wine: version 10, from

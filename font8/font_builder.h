@@ -4,39 +4,68 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input_font.h"
 
 namespace font8 {
 
+// The last code of the order a font with a Unicode map gets by default: the
+// Basic Multilingual Plane holds the characters of every script in use, and
+// its codes keep the four hexadecimal digits of font2c's code comments.
+constexpr char32_t DEFAULT_LAST_CODE_POINT = 0xFFFF;
+// font2c takes font files of less than 2^31 bytes.
+constexpr std::uint64_t MAX_CHARACTERS = (std::uint64_t{1} << 31) / 8 - 1;
+
 struct CharacterOrder {
-    enum class Kind { jis0208, unicode, native };
-    Kind kind = Kind::native;
-    char32_t first = 0;  // unicode: the range of code points
-    char32_t last = 0;
+    // `automatic`: unicode from 0 to DEFAULT_LAST_CODE_POINT for a font with
+    // a Unicode map, native for any other.
+    enum class Kind { automatic, jis0208, unicode, encoding, native };
+    Kind kind = Kind::automatic;
+    std::uint32_t first = 0;  // unicode, encoding: the range of codes
+    std::uint32_t last = 0;
 };
 
 enum class PixelLayout { rows, rows_lsb, columns };
 
-// "jis0208", "unicode:FIRST-LAST" or "native"; none when malformed.
+// "jis0208", "unicode:FIRST-LAST", "encoding:FIRST-LAST" or "native"; none
+// when malformed.
 std::optional<CharacterOrder> parse_order(std::string_view text);
 // What is wrong with an --order value that parse_order refuses, to tell the user.
 std::string order_mistake(std::string_view text);
 // "rows", "rows-lsb" or "columns"; none otherwise.
 std::optional<PixelLayout> parse_layout(std::string_view text);
+// "FIRST-LAST", at most 8 rows; none otherwise.
+std::optional<RowRange> parse_rows(std::string_view text);
 
-struct BuiltFont {
-    std::string bytes;
+// The order a font gets, and how many characters it writes.
+struct BuildPlan {
+    CharacterOrder order;
     std::uint32_t characters = 0;
-    std::uint32_t missing = 0;  // written as 8 bytes 0
-    std::uint32_t cut = 0;      // lost pixels outside the cell
 };
 
-// Throws Failure when the font cannot give the order asked for.
-BuiltFont build_font(InputFont& font, const CharacterOrder& order, PixelLayout layout);
+// Throws Failure naming `output` for a font file that font2c would refuse,
+// and naming the font's reader when the font cannot give the order.
+BuildPlan plan_build(InputFont& font, const CharacterOrder& order, const std::string& output);
+
+struct BuildSummary {
+    std::uint32_t characters = 0;
+    std::uint32_t missing = 0;       // written as 8 bytes 0
+    std::uint32_t cut = 0;           // lost pixels outside the cell
+    std::uint32_t unrenderable = 0;  // counted as missing too
+    // The codes of the first few characters cut and unrenderable.
+    std::vector<std::uint32_t> cut_codes;
+    std::vector<std::uint32_t> unrenderable_codes;
+};
+
+// Hands `write` the 8 bytes of every character in order; none when `write`
+// returns false.
+std::optional<BuildSummary> build_font(InputFont& font, const BuildPlan& plan, PixelLayout layout,
+                                       const std::function<bool(const std::array<std::uint8_t, 8>&)>& write);
 
 // The 8 bytes of a cell in a layout.
 std::array<std::uint8_t, 8> laid_out(const Cell& cell, PixelLayout layout);

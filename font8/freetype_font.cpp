@@ -2,30 +2,30 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
 #include FT_FONT_FORMATS_H
 
+#include <algorithm>
 #include <string_view>
 
+#include "cell_placement.h"
 #include "failure.h"
 
 namespace font8 {
 namespace {
 
-constexpr int CELL_PIXELS = 8;
+// Beyond any glyph of a font that fits the cell, even with --rows: a glyph
+// bitmap larger than this on either side is taken as damage, not drawn.
+constexpr unsigned MAX_GLYPH_SIDE = 1024;
 
-// 26.6 fixed point to whole pixels, rounded down.
-int floor_pixels(FT_Pos value) {
-    return static_cast<int>(value >= 0 ? value / 64 : -((-value + 63) / 64));
+// 26.6 fixed point to whole pixels, rounded up: the box of a font at a size
+// holds all of its ascent and descent.
+std::int64_t ceil_pixels(FT_Pos value) {
+    return value >= 0 ? (value + 63) / 64 : -(-value / 64);
 }
 
-// The sizes of a font's bitmap strikes, for the error that none is 8 pixels.
-std::string strike_sizes(FT_Face face) {
-    std::string sizes;
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-        if (i > 0) sizes += ", ";
-        sizes += std::to_string(floor_pixels(face->available_sizes[i].y_ppem + 32));
-    }
-    return sizes;
+std::int64_t round_pixels(FT_Pos value) {
+    return ceil_pixels(value - 32);
 }
 
 struct LibraryRelease {
@@ -35,9 +35,16 @@ struct FaceRelease {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
+bool has_prefix_ignoring_case(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return (a | 0x20) == (b | 0x20); });
+}
+
 class FreeTypeFont final : public InputFont {
 public:
-    FreeTypeFont(std::string path, std::string bytes) : path_(std::move(path)), bytes_(std::move(bytes)) {
+    FreeTypeFont(std::string path, std::string bytes, const SizeChoice& choice)
+        : path_(std::move(path)), bytes_(std::move(bytes)) {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) throw Failure(path_, "FreeType cannot start");
         library_.reset(library);
@@ -47,98 +54,217 @@ public:
             throw Failure(path_, "not a font (BDF, PCF, TrueType, OpenType or PSF)");
         }
         face_.reset(face);
-        if (FT_Set_Pixel_Sizes(face_.get(), 0, CELL_PIXELS) != 0) {
-            throw Failure(path_, FT_IS_SCALABLE(face_.get())
-                                     ? std::string("cannot be scaled to 8 pixels")
-                                     : "no 8-pixel size (bitmap sizes: " + strike_sizes(face_.get()) + ")");
+        if (face_->num_glyphs < 0 || face_->num_fixed_sizes < 0 ||
+            (face_->num_fixed_sizes > 0 && face_->available_sizes == nullptr)) {
+            throw Failure(path_, "damaged font: negative counts");
         }
-        ascender_ = floor_pixels(face_->size->metrics.ascender);
+        select_size(choice);
+        const FontBox box{size_, ceil_pixels(face_->size->metrics.ascender),
+                          ceil_pixels(-face_->size->metrics.descender)};
+        placement_.emplace(place_font(path_, box, choice.rows, sizes_found()));
         const std::string_view format = FT_Get_Font_Format(face_.get());
-        by_encoding_ = format == "BDF" || format == "PCF";
+        by_code_ = format == "BDF" || format == "PCF";
         // FreeType selects a Unicode map where there is one; a BDF or PCF
         // font of another registry has only its own encoding.
-        if (face_->charmap == nullptr && face_->num_charmaps > 0)
+        if (face_->charmap == nullptr && face_->num_charmaps > 0 && face_->charmaps != nullptr)
             FT_Set_Charmap(face_.get(), face_->charmaps[0]);
+        encoding_ = encoding_of_charmap();
+        if (by_code_) codes_ = codes_of_bitmap_font();
+    }
+
+    bool has_unicode_map() override {
+        return face_->charmap != nullptr && face_->charmap->encoding == FT_ENCODING_UNICODE;
     }
 
     std::optional<Cell> unicode_glyph(char32_t code_point) override {
-        if (face_->charmap == nullptr || face_->charmap->encoding != FT_ENCODING_UNICODE) {
-            throw Failure(path_, "has no Unicode character map, so only --order native applies");
-        }
-        return glyph_of_code(code_point);
+        if (!has_unicode_map())
+            throw Failure(path_, "has no Unicode character map, so only --order native or encoding applies");
+        return coded_glyph(code_point);
     }
 
-    // BDF and PCF: by encoding, from 0 to the highest present; other fonts
-    // by glyph index.
-    std::uint32_t native_count() override {
-        if (!by_encoding_) return static_cast<std::uint32_t>(face_->num_glyphs);
-        FT_UInt index = 0;
-        FT_ULong highest = 0;
-        bool any = false;
-        for (FT_ULong code = FT_Get_First_Char(face_.get(), &index); index != 0;
-             code = FT_Get_Next_Char(face_.get(), code, &index)) {
-            highest = code;
-            any = true;
-        }
-        return any ? static_cast<std::uint32_t>(highest + 1) : 0;
-    }
+    FontEncoding encoding() override { return encoding_; }
 
-    std::optional<Cell> native_glyph(std::uint32_t place) override {
-        return by_encoding_ ? glyph_of_code(place) : glyph(place);
-    }
-
-private:
     // The glyph of a code of the selected character map; index 0 is none.
-    std::optional<Cell> glyph_of_code(FT_ULong code) {
+    std::optional<Cell> coded_glyph(std::uint32_t code) override {
+        if (face_->charmap == nullptr) return std::nullopt;
         const FT_UInt index = FT_Get_Char_Index(face_.get(), code);
         if (index == 0) return std::nullopt;
         return glyph(index);
     }
 
-    // The glyph at its own offsets from the cell's top left corner, which
-    // lies on the ascender line.
+    // BDF and PCF: by code, from 0 to the highest present; other fonts by
+    // glyph index.
+    NativeOrder native_order() override {
+        if (!by_code_) return {static_cast<std::uint64_t>(face_->num_glyphs)};
+        return codes_;
+    }
+
+    std::optional<Cell> native_glyph(std::uint32_t place) override {
+        if (by_code_) return coded_glyph(place);
+        if (place >= static_cast<std::uint64_t>(face_->num_glyphs)) return std::nullopt;
+        return glyph(place);
+    }
+
+private:
+    // --size picks a strike of that size or renders outlines at it;
+    // otherwise the largest strike no taller than the cell (or else the
+    // smallest), or outlines at the largest size whose ascender and
+    // descender fit the cell.
+    void select_size(const SizeChoice& choice) {
+        if (choice.size) {
+            if (select_strike_of_size(*choice.size)) return;
+            if (FT_IS_SCALABLE(face_.get()) && set_outline_size(*choice.size)) return;
+            throw Failure(path_,
+                          "no size " + std::to_string(*choice.size) + " (sizes: " + sizes_found() + ")");
+        }
+        if (FT_IS_SCALABLE(face_.get())) {
+            for (std::uint32_t size = CELL_PIXELS; size > 0; --size) {
+                if (set_outline_size(size) && box_height() <= CELL_PIXELS) return;
+            }
+            throw Failure(path_, "cannot be rendered to fit 8 pixels; --size N picks a size");
+        }
+        if (!select_default_strike()) throw Failure(path_, "has no sizes");
+    }
+
+    bool select_strike_of_size(std::uint32_t size) {
+        for (FT_Int i = 0; i < face_->num_fixed_sizes; ++i) {
+            if (strike_size(i) == size) return select_strike(i);
+        }
+        return false;
+    }
+
+    // The largest strike that fits the cell, or else the smallest.
+    bool select_default_strike() {
+        std::optional<FT_Int> largest_fitting;
+        std::optional<FT_Int> smallest;
+        for (FT_Int i = 0; i < face_->num_fixed_sizes; ++i) {
+            if (face_->available_sizes[i].height <= CELL_PIXELS &&
+                (!largest_fitting || strike_size(i) > strike_size(*largest_fitting))) {
+                largest_fitting = i;
+            }
+            if (!smallest || strike_size(i) < strike_size(*smallest)) smallest = i;
+        }
+        const auto chosen = largest_fitting ? largest_fitting : smallest;
+        return chosen && select_strike(*chosen);
+    }
+
+    bool select_strike(FT_Int index) {
+        if (FT_Select_Size(face_.get(), index) != 0) return false;
+        size_ = strike_size(index);
+        return true;
+    }
+
+    bool set_outline_size(std::uint32_t size) {
+        if (FT_Set_Pixel_Sizes(face_.get(), 0, size) != 0) return false;
+        size_ = size;
+        return true;
+    }
+
+    std::int64_t strike_size(FT_Int index) const {
+        return round_pixels(face_->available_sizes[index].y_ppem);
+    }
+
+    std::int64_t box_height() const {
+        return ceil_pixels(face_->size->metrics.ascender) + ceil_pixels(-face_->size->metrics.descender);
+    }
+
+    std::string sizes_found() const {
+        std::string sizes;
+        for (FT_Int i = 0; i < face_->num_fixed_sizes; ++i) {
+            if (i > 0) sizes += ", ";
+            sizes += std::to_string(strike_size(i));
+        }
+        if (FT_IS_SCALABLE(face_.get())) sizes += sizes.empty() ? "any, as outlines" : " and any as outlines";
+        return sizes;
+    }
+
+    // The registry of a BDF or PCF font tells JIS X 0208 codes.
+    FontEncoding encoding_of_charmap() {
+        if (has_unicode_map()) return FontEncoding::unicode;
+        const char* charset_encoding = nullptr;
+        const char* registry = nullptr;
+        if (FT_Get_BDF_Charset_ID(face_.get(), &charset_encoding, &registry) == 0 && registry != nullptr &&
+            has_prefix_ignoring_case(registry, "JISX0208")) {
+            return FontEncoding::jis_x0208;
+        }
+        return FontEncoding::other;
+    }
+
+    // The codes of a BDF or PCF font, from 0 to the highest. Each of its
+    // glyphs has one code at most, so a walk longer than the glyphs is
+    // damage; FreeType keeps glyphs whose code it does not take (none, or
+    // beyond 0x10FFFF) after a default glyph at index 0.
+    NativeOrder codes_of_bitmap_font() {
+        FT_UInt index = 0;
+        std::optional<FT_ULong> highest;
+        std::uint64_t codes = 0;
+        const auto glyphs = static_cast<std::uint64_t>(face_->num_glyphs);
+        for (FT_ULong code = FT_Get_First_Char(face_.get(), &index); index != 0;
+             code = FT_Get_Next_Char(face_.get(), code, &index)) {
+            if (++codes > glyphs) throw Failure(path_, "damaged font: more codes than glyphs");
+            highest = std::max(highest.value_or(0), code);
+        }
+        // Saturates: a count that large is refused, not wrapped.
+        const std::uint64_t places = highest ? std::min<std::uint64_t>(*highest, UINT32_MAX) + 1 : 0;
+        return {places, true, glyphs > codes + 1 ? glyphs - codes - 1 : 0};
+    }
+
+    // The glyph's pixels placed in the cell; a glyph that FreeType cannot
+    // render, or renders as no bitmap font8 draws, is unrenderable.
     Cell glyph(FT_UInt index) {
+        Cell cell;
         if (FT_Load_Glyph(face_.get(), index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) !=
-            0) {
-            throw Failure(path_, "glyph " + std::to_string(index) + " cannot be rendered");
+                0 ||
+            !drawable(face_->glyph->bitmap)) {
+            cell.unrenderable = true;
+            return cell;
         }
         const FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
-        Cell cell;
         for (unsigned y = 0; y < bitmap.rows; ++y) {
             const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
             for (unsigned x = 0; x < bitmap.width; ++x) {
-                if (!pixel_set(bitmap, row, x)) continue;
-                const int cell_x = slot->bitmap_left + static_cast<int>(x);
-                const int cell_y = ascender_ - slot->bitmap_top + static_cast<int>(y);
-                if (cell_x < 0 || cell_x >= CELL_PIXELS || cell_y < 0 || cell_y >= CELL_PIXELS) {
-                    cell.cut = true;
-                } else {
-                    cell.rows[static_cast<std::size_t>(cell_y)] |= static_cast<std::uint8_t>(0x80 >> cell_x);
-                }
+                if (pixel_set(bitmap, row, x))
+                    placement_->ink(cell, std::int64_t{slot->bitmap_left} + x,
+                                    std::int64_t{y} - slot->bitmap_top);
             }
         }
         return cell;
     }
 
-    bool pixel_set(const FT_Bitmap& bitmap, const unsigned char* row, unsigned x) const {
-        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x / 8] & (0x80 >> (x % 8))) != 0;
-        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return row[x] >= 128;  // the darker half is ink
-        throw Failure(path_, "a glyph in colour, which font8 does not draw");
+    // A bitmap of one or eight bits a pixel whose rows hold its width, of a
+    // size that a glyph of these fonts can have.
+    static bool drawable(const FT_Bitmap& bitmap) {
+        if (bitmap.rows == 0 || bitmap.width == 0) return true;
+        if (bitmap.rows > MAX_GLYPH_SIDE || bitmap.width > MAX_GLYPH_SIDE || bitmap.buffer == nullptr)
+            return false;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+            return bitmap.pitch >= static_cast<int>((bitmap.width + 7) / 8);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return bitmap.pitch >= static_cast<int>(bitmap.width);
+        return false;
+    }
+
+    static bool pixel_set(const FT_Bitmap& bitmap, const unsigned char* row, unsigned x) {
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x / 8] & (0x80U >> (x % 8))) != 0;
+        return row[x] >= 128;  // the darker half is ink
     }
 
     std::string path_;
     std::string bytes_;  // FreeType reads the face from here
     std::unique_ptr<FT_LibraryRec_, LibraryRelease> library_;
     std::unique_ptr<FT_FaceRec_, FaceRelease> face_;
-    int ascender_ = 0;
-    bool by_encoding_ = false;
+    std::int64_t size_ = 0;
+    std::optional<CellPlacement> placement_;
+    bool by_code_ = false;
+    NativeOrder codes_;  // of a BDF or PCF font
+    FontEncoding encoding_ = FontEncoding::other;
 };
 
 }  // namespace
 
-std::unique_ptr<InputFont> open_freetype_font(const std::string& path, std::string bytes) {
-    return std::make_unique<FreeTypeFont>(path, std::move(bytes));
+std::unique_ptr<InputFont> open_freetype_font(const std::string& path, std::string bytes,
+                                              const SizeChoice& choice) {
+    return std::make_unique<FreeTypeFont>(path, std::move(bytes), choice);
 }
 
 }  // namespace font8

@@ -1,6 +1,6 @@
 // BDF, PCF (also gzip-compressed), TrueType and OpenType fonts through
-// FreeType, at 8 pixels: a bitmap strike of that size, or outlines rendered
-// in monochrome.
+// FreeType: a bitmap strike, or outlines rendered in monochrome, placed in
+// the cell by the common rule.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,9 @@
 
 namespace font8 {
 
-// Opens the font held in `bytes`; throws Failure naming `path`.
-std::unique_ptr<InputFont> open_freetype_font(const std::string& path, std::string bytes);
+// Opens the font held in `bytes` at the size chosen; throws Failure naming
+// `path`.
+std::unique_ptr<InputFont> open_freetype_font(const std::string& path, std::string bytes,
+                                              const SizeChoice& choice);
 
 }  // namespace font8

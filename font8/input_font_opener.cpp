@@ -72,23 +72,25 @@ std::string gunzip(const std::string& path, std::string_view bytes) {
 
 // FreeType undoes gzip and compress(1) compression of PCF fonts without a
 // bound on the size it unpacks to, so neither may reach it.
-std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::string bytes) {
-    if (is_psf(bytes)) return read_psf(path, std::move(bytes));
+std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::string bytes,
+                                             const SizeChoice& choice) {
+    if (is_psf(bytes)) return read_psf(path, std::move(bytes), choice);
     if (is_gzip(bytes)) throw Failure(path, "gzip data inside gzip data, which font8 does not read");
     if (is_lzw(bytes)) throw Failure(path, "compressed with compress (.Z), which font8 does not read");
-    return open_freetype_font(path, std::move(bytes));
+    return open_freetype_font(path, std::move(bytes), choice);
 }
 
 }  // namespace
 
-std::unique_ptr<InputFont> open_input_font(const std::string& path) {
-    return open_input_font(path, read_whole_file(path));
+std::unique_ptr<InputFont> open_input_font(const std::string& path, const SizeChoice& choice) {
+    return open_input_font(path, read_whole_file(path), choice);
 }
 
-std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes) {
+std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes,
+                                           const SizeChoice& choice) {
     if (bytes.size() > INPUT_LIMIT) throw Failure(path, OVER_INPUT_LIMIT);
-    if (is_gzip(bytes)) return open_uncompressed(path, gunzip(path, bytes));
-    return open_uncompressed(path, std::move(bytes));
+    if (is_gzip(bytes)) return open_uncompressed(path, gunzip(path, bytes), choice);
+    return open_uncompressed(path, std::move(bytes), choice);
 }
 
 }  // namespace font8

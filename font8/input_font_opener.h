@@ -11,10 +11,11 @@ namespace font8 {
 // A PSF console font through font8's own reader, anything else through
 // FreeType; gzip-compressed, it is decompressed first, to no more than
 // INPUT_LIMIT bytes. Throws Failure naming `path` when it cannot be read as
-// a font.
-std::unique_ptr<InputFont> open_input_font(const std::string& path);
+// a font, or not at the size chosen.
+std::unique_ptr<InputFont> open_input_font(const std::string& path, const SizeChoice& choice);
 
 // The same for a font already in memory, `bytes` read from `path`.
-std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes);
+std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes,
+                                           const SizeChoice& choice);
 
 }  // namespace font8

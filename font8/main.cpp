@@ -31,8 +31,9 @@ constexpr int EXIT_DIFFERS = 1;
 constexpr int EXIT_TROUBLE = 2;
 
 constexpr std::string_view USAGE =
-    "usage: font8 build INPUT_FONT -o FONT_FILE [--order jis0208|unicode:FIRST-LAST|native] "
-    "[--layout rows|rows-lsb|columns]\n"
+    "usage: font8 build INPUT_FONT -o FONT_FILE "
+    "[--order jis0208|unicode:FIRST-LAST|encoding:FIRST-LAST|native]\n"
+    "                   [--layout rows|rows-lsb|columns] [--size N] [--rows FIRST-LAST]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "                   [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
@@ -44,6 +45,14 @@ constexpr std::string_view USAGE =
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What build wrote, and what its summary tells of the font's codes.
+struct BuildReport {
+    BuildSummary summary;
+    bool sparse_native = false;  // the font's own codes from 0, gaps written as missing
+    bool jis_encoded = false;
+    std::uint64_t glyphs_without_code = 0;
 };
 
 // The words of a command line after the command: options that take a value,
@@ -101,27 +110,95 @@ std::uint64_t parse_count(const std::string& option, const std::string& text, st
     return *value;
 }
 
+// "1 character", "2 characters".
+std::string count_of(std::uint64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// A character code as the summary names it: 0x0041.
+std::string code_name(std::uint32_t code) {
+    char name[16];
+    std::snprintf(name, sizeof name, "0x%04X", code);
+    return name;
+}
+
+// A few codes, and how many more there are.
+std::string codes_named(const std::vector<std::uint32_t>& codes, std::uint32_t count) {
+    std::string text;
+    for (const std::uint32_t code : codes) text += (text.empty() ? "" : ", ") + code_name(code);
+    if (count > codes.size()) text += " and " + std::to_string(count - codes.size()) + " more";
+    return text;
+}
+
+// One line of the characters written; a line more for the characters that
+// lost pixels, for the glyphs that could not be drawn, for the gaps of a
+// font's own order by code, and for glyphs that no code reaches.
+std::string summary_text(const std::string& output, const BuildReport& built) {
+    const BuildSummary& s = built.summary;
+    const std::string file = "font8: " + output + ": ";
+    std::string text = file + count_of(s.characters, "character") + " written, " + std::to_string(s.missing) +
+                       " missing, " + std::to_string(s.cut) + " cut\n";
+    if (s.cut > 0) {
+        text += file + count_of(s.cut, "character") +
+                " lost pixels outside the cell: " + codes_named(s.cut_codes, s.cut) + "\n";
+    }
+    if (s.unrenderable > 0) {
+        text += file + count_of(s.unrenderable, "glyph") +
+                " that FreeType cannot render written as missing: " +
+                codes_named(s.unrenderable_codes, s.unrenderable) + "\n";
+    }
+    if (built.sparse_native && s.missing > 0) {
+        text += file + "the font's own codes 0x0000 to " + code_name(s.characters - 1) + ", " +
+                std::to_string(s.missing) + " of them without a glyph; " +
+                (built.jis_encoded ? "--order jis0208 takes its 94 x 94 table"
+                                   : "--order encoding:FIRST-LAST takes a part of them") +
+                "\n";
+    }
+    if (built.glyphs_without_code > 0) {
+        text += file + count_of(built.glyphs_without_code, "glyph") +
+                " without a code (none, or beyond 0x10FFFF) left out\n";
+    }
+    return text;
+}
+
 int run_build(int argc, char** argv) {
-    const Arguments arguments = parse_arguments(argc, argv, {"-o", "--order", "--layout"});
+    const Arguments arguments =
+        parse_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--rows"});
     const auto output = arguments.option("-o");
     if (arguments.positional.size() != 1 || !output)
         throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
-    const std::string order_text = arguments.option("--order").value_or("native");
-    const auto order = parse_order(order_text);
-    if (!order) throw UsageError(order_mistake(order_text));
+    CharacterOrder order;
+    if (const auto text = arguments.option("--order")) {
+        const auto parsed = parse_order(*text);
+        if (!parsed) throw UsageError(order_mistake(*text));
+        order = *parsed;
+    }
     const auto layout = parse_layout(arguments.option("--layout").value_or("rows"));
     if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
+    SizeChoice choice;
+    if (const auto size = arguments.option("--size"))
+        choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
+    if (const auto rows = arguments.option("--rows")) {
+        choice.rows = parse_rows(*rows);
+        if (!choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
+    }
 
     refuse_output_among_inputs(*output, arguments.positional);
-    const auto font = open_input_font(arguments.positional[0]);
-    const BuiltFont built = build_font(*font, *order, *layout);
+    const auto font = open_input_font(arguments.positional[0], choice);
+    const BuildPlan plan = plan_build(*font, order, *output);
+    const NativeOrder native = font->native_order();
+    BuildReport built{{},
+                      plan.order.kind == CharacterOrder::Kind::native && native.by_code,
+                      font->encoding() == FontEncoding::jis_x0208,
+                      native.glyphs_without_code};
     write_output(*output, [&](std::FILE* file) {
-        return std::fwrite(built.bytes.data(), 1, built.bytes.size(), file) == built.bytes.size();
+        const auto summary = build_font(*font, plan, *layout, [&](const std::array<std::uint8_t, 8>& bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        });
+        if (summary) built.summary = *summary;
+        return summary.has_value();
     });
-    const bool reported = write_standard_error("font8: " + *output + ": " + std::to_string(built.characters) +
-                                               " characters written, " + std::to_string(built.missing) +
-                                               " missing, " + std::to_string(built.cut) + " cut\n");
-    return reported ? EXIT_DONE : EXIT_TROUBLE;
+    return write_standard_error(summary_text(*output, built)) ? EXIT_DONE : EXIT_TROUBLE;
 }
 
 // What sheet and show draw, and how they name the codes.

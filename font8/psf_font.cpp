@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "cell_placement.h"
 #include "failure.h"
 
 namespace font8 {
@@ -117,41 +118,55 @@ std::optional<char32_t> utf8_code_point(std::string_view bytes, std::size_t& at)
     return value;
 }
 
+// PSF fonts carry no baseline: the whole glyph counts as ascent.
+CellPlacement placement_of(const std::string& path, const Geometry& geometry, const SizeChoice& choice) {
+    const std::string size = std::to_string(geometry.height);
+    if (choice.size && *choice.size != geometry.height)
+        throw Failure(path, "no size " + std::to_string(*choice.size) + " (sizes: " + size + ")");
+    return place_font(path, {geometry.height, geometry.height, 0}, choice.rows, size);
+}
+
 class PsfFont final : public InputFont {
 public:
-    PsfFont(std::string path, std::string bytes)
-        : path_(std::move(path)), bytes_(std::move(bytes)), geometry_(geometry_of(path_, bytes_)) {
+    PsfFont(std::string path, std::string bytes, const SizeChoice& choice)
+        : path_(std::move(path)),
+          bytes_(std::move(bytes)),
+          geometry_(geometry_of(path_, bytes_)),
+          placement_(placement_of(path_, geometry_, choice)) {
         if (geometry_.has_table) read_table(geometry_.glyphs_end());
     }
 
+    bool has_unicode_map() override { return geometry_.has_table; }
+
     std::optional<Cell> unicode_glyph(char32_t code_point) override {
         if (!geometry_.has_table)
-            throw Failure(path_, "has no Unicode table, so only --order native applies");
+            throw Failure(path_, "has no Unicode table, so only --order native or encoding applies");
         const auto found = glyph_of_.find(code_point);
         if (found == glyph_of_.end()) return std::nullopt;
         return native_glyph(found->second);
     }
 
-    std::uint32_t native_count() override { return geometry_.count; }
+    FontEncoding encoding() override { return FontEncoding::other; }
 
-    // The top left 8 x 8 pixels of the glyph; the rest counts as cut. The
-    // bits that pad each row to whole bytes are no pixels.
+    // A PSF font's codes are its glyph positions.
+    std::optional<Cell> coded_glyph(std::uint32_t code) override {
+        if (code >= geometry_.count) return std::nullopt;
+        return native_glyph(code);
+    }
+
+    NativeOrder native_order() override { return {geometry_.count}; }
+
+    // The glyph's pixels placed in the cell, its rows' padding bits left
+    // aside; what falls outside counts as cut.
     std::optional<Cell> native_glyph(std::uint32_t place) override {
         if (place >= geometry_.count) return std::nullopt;
-        const std::string_view glyph = std::string_view(bytes_).substr(
-            geometry_.glyphs_at + place * geometry_.glyph_size, geometry_.glyph_size);
-        const unsigned last_byte_pixels = geometry_.width % 8;
-        const auto padding = static_cast<std::uint8_t>(last_byte_pixels == 0 ? 0 : 0xFF >> last_byte_pixels);
+        const std::size_t row_bytes = geometry_.row_bytes;
+        std::size_t row = geometry_.glyphs_at + static_cast<std::size_t>(place) * geometry_.glyph_size;
         Cell cell;
-        for (std::size_t at = 0; at < glyph.size(); ++at) {
-            const std::size_t y = at / geometry_.row_bytes;
-            const std::size_t x = at % geometry_.row_bytes;
-            auto byte = static_cast<std::uint8_t>(glyph[at]);
-            if (x == geometry_.row_bytes - 1) byte &= static_cast<std::uint8_t>(~padding);
-            if (x == 0 && y < cell.rows.size()) {
-                cell.rows[y] = byte;
-            } else if (byte != 0) {
-                cell.cut = true;
+        for (std::uint32_t y = 0; y < geometry_.height; ++y, row += row_bytes) {
+            for (std::uint32_t x = 0; x < geometry_.width; ++x) {
+                if ((static_cast<std::uint8_t>(bytes_[row + x / 8]) >> (7 - x % 8) & 1) != 0)
+                    placement_.ink(cell, x, std::int64_t{y} - geometry_.height);
             }
         }
         return cell;
@@ -196,6 +211,7 @@ private:
     std::string path_;
     std::string bytes_;
     Geometry geometry_;
+    CellPlacement placement_;
     std::unordered_map<char32_t, std::uint32_t> glyph_of_;
 };
 
@@ -206,8 +222,8 @@ bool is_psf(std::string_view bytes) {
            bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC;
 }
 
-std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes) {
-    return std::make_unique<PsfFont>(path, std::move(bytes));
+std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes, const SizeChoice& choice) {
+    return std::make_unique<PsfFont>(path, std::move(bytes), choice);
 }
 
 }  // namespace font8

@@ -13,7 +13,8 @@ namespace font8 {
 
 bool is_psf(std::string_view bytes);
 
-// Reads a PSF font held in `bytes`; throws Failure naming `path`.
-std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes);
+// Reads a PSF font held in `bytes` at the size chosen; throws Failure
+// naming `path`.
+std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes, const SizeChoice& choice);
 
 }  // namespace font8

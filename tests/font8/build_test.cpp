@@ -82,26 +82,23 @@ INSTANTIATE_TEST_SUITE_P(Font8Build, BuildTest,
                          ::testing::Values(BuildCase{"unicode range",
                                                      {"--order", "unicode:0x21-0x67"},
                                                      tiny_font(0x21, 0x67),
-                                                     summary("tiny.fnt", 71, 68, 1)},
-                                           BuildCase{"native order by encoding",
-                                                     {},
-                                                     tiny_font(0, 0x3042),
-                                                     summary("tiny.fnt", 0x3043, 0x3043 - 6, 3)},
+                                                     summary("tiny.fnt", 71, 68, {"0x0046"})},
                                            BuildCase{"jis0208 order",
                                                      {"--order", "jis0208"},
                                                      jis_tiny_font(),
-                                                     summary("tiny.fnt", 8836, 8835, 0)},
+                                                     summary("tiny.fnt", 8836, 8835)},
                                            BuildCase{"columns layout after the order",
                                                      {"--layout", "columns", "--order", "unicode:0x21-0x67"},
                                                      in_columns(tiny_font(0x21, 0x67)),
-                                                     summary("tiny.fnt", 71, 68, 1)}),
+                                                     summary("tiny.fnt", 71, 68, {"0x0046"})}),
                          NameFromWhat());
 
 TEST(Font8Build, PsfGlyphsAreTakenAsStored) {
     ScratchDir dir;
-    const ToolRun run = font8_in(dir.path(), {"build", fixture("tiny.psf").string(), "-o", "psf.fnt"});
+    const ToolRun run =
+        font8_in(dir.path(), {"build", fixture("tiny.psf").string(), "-o", "psf.fnt", "--order", "native"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.error_output, summary("psf.fnt", 4, 0, 0));
+    EXPECT_EQ(run.error_output, summary("psf.fnt", 4, 0));
     EXPECT_EQ(read_file(dir / "psf.fnt"), read_file(fixture("tiny.psf")).substr(32, 32));
 }
 
@@ -114,32 +111,36 @@ TEST(Font8Build, PsfUnicodeTableGivesEveryCodePointOfAGlyphButNotSequences) {
         EXPECT_EQ(read_file(dir / "x.fnt"), x) << order;
     }
     const ToolRun run = font8_in(dir.path(), {"build", psf, "-o", "a.fnt", "--order", "unicode:0x41-0x41"});
-    EXPECT_EQ(run.error_output, summary("a.fnt", 1, 1, 0));
+    EXPECT_EQ(run.error_output, summary("a.fnt", 1, 1));
     EXPECT_EQ(read_file(dir / "a.fnt"), std::string(8, '\0'));
 }
 
 TEST(Font8Build, DebianConsoleFontOf8RowsIsTakenAsStored) {
     if (const auto why = missing(LAT15_VGA8)) GTEST_SKIP() << *why;
     ScratchDir dir;
-    const ToolRun run = font8_in(dir.path(), {"build", LAT15_VGA8.path.string(), "-o", "vga8.fnt"});
+    const ToolRun run =
+        font8_in(dir.path(), {"build", LAT15_VGA8.path.string(), "-o", "vga8.fnt", "--order", "native"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.error_output, summary("vga8.fnt", 256, 0, 0));
+    EXPECT_EQ(run.error_output, summary("vga8.fnt", 256, 0));
     EXPECT_EQ(read_file(dir / "vga8.fnt"), gunzip(LAT15_VGA8.path).substr(4, std::size_t{256} * 8));
 }
 
-TEST(Font8Build, DebianConsoleFontOf14RowsLosesTheRowsBelowTheCellAndCountsThem) {
+// Its top 8 rows kept: the rows below are lost, and the characters that
+// lose pixels named.
+TEST(Font8Build, DebianConsoleFontOf14RowsKeepsTheRowsAskedForAndNamesTheCharactersCut) {
     if (const auto why = missing(LAT15_TERMINUS14)) GTEST_SKIP() << *why;
     const std::string psf = gunzip(LAT15_TERMINUS14.path);
     ASSERT_EQ(psf[3], 14);
     std::string expected;
-    int cut = 0;
+    std::vector<std::string> cut;
     for (std::size_t glyph = 0; glyph < 256; ++glyph) {
         const std::string rows = psf.substr(4 + glyph * 14, 14);
         expected += rows.substr(0, 8);
-        cut += rows.find_first_not_of('\0', 8) != std::string::npos ? 1 : 0;
+        if (rows.find_first_not_of('\0', 8) != std::string::npos) cut.push_back(code_name(glyph));
     }
     ScratchDir dir;
-    const ToolRun run = font8_in(dir.path(), {"build", LAT15_TERMINUS14.path.string(), "-o", "t14.fnt"});
+    const ToolRun run = font8_in(dir.path(), {"build", LAT15_TERMINUS14.path.string(), "-o", "t14.fnt",
+                                              "--order", "native", "--rows", "0-7"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error_output, summary("t14.fnt", 256, 0, cut));
     EXPECT_EQ(read_file(dir / "t14.fnt"), expected);
@@ -190,7 +191,7 @@ TEST(Font8Build, JisOrderOfMisakiGothicHoldsInEachCellTheGlyphOfItsCodePoint) {
             drawn += glyph != std::string(8, '\0') ? 1 : 0;
         }
     }
-    EXPECT_EQ(jis.error_output, summary("jis.fnt", 8836, unmapped, 0));
+    EXPECT_EQ(jis.error_output, summary("jis.fnt", 8836, unmapped));
     EXPECT_GT(drawn, 6000);  // all but the blank of JIS X 0208's 6879 characters
 }
 

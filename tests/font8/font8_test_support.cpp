@@ -1,5 +1,7 @@
 #include "font8_test_support.h"
 
+#include <cstdio>
+
 #include <png.h>
 
 namespace font8::testing {
@@ -10,6 +12,7 @@ using font2c::testing::Tool;
 
 const DebianFont MISAKI_GOTHIC{"/usr/share/fonts/truetype/misaki/misaki_gothic.ttf", "fonts-misaki"};
 const DebianFont LAT15_VGA8{"/usr/share/consolefonts/Lat15-VGA8.psf.gz", "console-setup-linux"};
+const DebianFont DEJAVU_SANS_MONO{"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "fonts-dejavu-core"};
 const DebianFont LAT15_TERMINUS14{"/usr/share/consolefonts/Lat15-Terminus14.psf.gz", "console-setup-linux"};
 
 fs::path fixture(const std::string& name) {
@@ -35,9 +38,26 @@ ToolRun font2c_in(const fs::path& dir, const std::vector<std::string>& args) {
     return run_tool(dir, args, font2c);
 }
 
-std::string summary(const std::string& file, int written, int missing, int cut) {
-    return "font8: " + file + ": " + std::to_string(written) + " characters written, " +
-           std::to_string(missing) + " missing, " + std::to_string(cut) + " cut\n";
+std::string counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string summary(const std::string& file, int written, int missing, const std::vector<std::string>& cut) {
+    std::string text = "font8: " + file + ": " + counted(static_cast<std::size_t>(written), "character") +
+                       " written, " + std::to_string(missing) + " missing, " + std::to_string(cut.size()) +
+                       " cut\n";
+    if (cut.empty()) return text;
+    std::string named;
+    for (std::size_t i = 0; i < cut.size() && i < 5; ++i) named += (i == 0 ? "" : ", ") + cut[i];
+    if (cut.size() > 5) named += " and " + std::to_string(cut.size() - 5) + " more";
+    return text + "font8: " + file + ": " + counted(cut.size(), "character") +
+           " lost pixels outside the cell: " + named + "\n";
+}
+
+std::string code_name(std::size_t code) {
+    char name[16];
+    std::snprintf(name, sizeof name, "0x%04zX", code);
+    return name;
 }
 
 std::string glyph_bytes(const Glyph& glyph) {

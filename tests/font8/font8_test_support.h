@@ -40,6 +40,7 @@ struct DebianFont {
 extern const DebianFont MISAKI_GOTHIC;
 extern const DebianFont LAT15_VGA8;
 extern const DebianFont LAT15_TERMINUS14;
+extern const DebianFont DEJAVU_SANS_MONO;
 
 // Why a test that reads `font` cannot run, naming the package to install;
 // none when the font is there.
@@ -48,8 +49,13 @@ std::optional<std::string> missing(const DebianFont& font);
 ToolRun font8_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
 ToolRun font2c_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
-// The last line of a successful build.
-std::string summary(const std::string& file, int written, int missing, int cut);
+// The summary of a successful build: its first line, and the line naming
+// the characters cut when there are any (up to five codes, then how many
+// more).
+std::string summary(const std::string& file, int written, int missing,
+                    const std::vector<std::string>& cut = {});
+// A character's code as the summary names it: "0x0046".
+std::string code_name(std::size_t code);
 
 std::string glyph_bytes(const Glyph& glyph);
 // Pixel (x, y) of a glyph in the rows layout.

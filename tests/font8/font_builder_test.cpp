@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
 #include "test_support.h"
 
 namespace font8 {
@@ -31,11 +32,15 @@ std::string described(const std::optional<CharacterOrder>& order) {
             return "jis0208";
         case CharacterOrder::Kind::native:
             return "native";
+        case CharacterOrder::Kind::automatic:
+            return "automatic";
         case CharacterOrder::Kind::unicode:
+        case CharacterOrder::Kind::encoding:
             break;
     }
     std::ostringstream text;
-    text << std::hex << "unicode " << std::uint32_t{order->first} << "-" << std::uint32_t{order->last};
+    text << std::hex << (order->kind == CharacterOrder::Kind::unicode ? "unicode " : "encoding ")
+         << std::uint32_t{order->first} << "-" << std::uint32_t{order->last};
     return text.str();
 }
 
@@ -68,8 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"unicode range of three numbers", "unicode:1-2-3", "none"},
         OrderCase{"unicode range with blanks", "unicode: 1-2", "none"},
         OrderCase{"unicode range too large for 64 bits", "unicode:0-18446744073709551617", "none"},
-        OrderCase{"unicode without a range", "unicode", "none"}, OrderCase{"capitalized", "Native", "none"},
-        OrderCase{"with a trailing blank", "jis0208 ", "none"}, OrderCase{"empty", "", "none"}),
+        OrderCase{"unicode without a range", "unicode", "none"},
+        OrderCase{"encoding range", "encoding:0x2121-0x7E7E", "encoding 2121-7e7e"},
+        OrderCase{"encoding range up to 32 bits", "encoding:0-0xFFFFFFFF", "encoding 0-ffffffff"},
+        OrderCase{"encoding range beyond 32 bits", "encoding:0-0x100000000", "none"},
+        OrderCase{"encoding range backwards", "encoding:2-1", "none"},
+        OrderCase{"capitalized", "Native", "none"}, OrderCase{"with a trailing blank", "jis0208 ", "none"},
+        OrderCase{"empty", "", "none"}),
     NameFromWhat());
 
 struct LayoutCase {
@@ -173,19 +183,43 @@ INSTANTIATE_TEST_SUITE_P(FontBuilder, RowsOfRoundTripTest,
                          ::testing::Values(PixelLayout::rows, PixelLayout::rows_lsb, PixelLayout::columns),
                          layout_name);
 
-// An input font of a few glyphs, by code point and in its own order.
+// An input font of a few glyphs, by code point (also its own codes) and in
+// its own order, which may claim more places than it has glyphs.
 class FewGlyphs final : public InputFont {
 public:
     std::map<char32_t, Cell> by_code_point;
     std::vector<std::optional<Cell>> in_order;
+    std::optional<std::uint64_t> claimed_places;
 
+    bool has_unicode_map() override { return !by_code_point.empty(); }
     std::optional<Cell> unicode_glyph(char32_t code_point) override {
         const auto found = by_code_point.find(code_point);
         return found == by_code_point.end() ? std::nullopt : std::optional<Cell>(found->second);
     }
-    std::uint32_t native_count() override { return static_cast<std::uint32_t>(in_order.size()); }
-    std::optional<Cell> native_glyph(std::uint32_t place) override { return in_order.at(place); }
+    FontEncoding encoding() override { return FontEncoding::unicode; }
+    std::optional<Cell> coded_glyph(std::uint32_t code) override { return unicode_glyph(code); }
+    NativeOrder native_order() override { return {claimed_places.value_or(in_order.size())}; }
+    std::optional<Cell> native_glyph(std::uint32_t place) override {
+        return place < in_order.size() ? in_order[place] : std::nullopt;
+    }
 };
+
+// The font file and the summary of a build.
+struct Built {
+    std::string bytes;
+    BuildSummary summary;
+};
+
+Built built(FewGlyphs& font, const CharacterOrder& order, PixelLayout layout) {
+    Built result;
+    const auto summary =
+        build_font(font, plan_build(font, order, "out.fnt"), layout, [&](const Bytes& bytes) {
+            result.bytes.append(bytes.begin(), bytes.end());
+            return true;
+        });
+    result.summary = summary.value();
+    return result;
+}
 
 constexpr Cell WHOLE{L_SHAPE, false};
 constexpr Cell CUT{SECOND_OF_TOP_ROW, true};
@@ -200,30 +234,29 @@ std::string bytes_of(std::initializer_list<Bytes> glyphs) {
 TEST(FontBuilder, UnicodeOrderTakesEachCodePointOfTheRangeAndCountsMissingAndCut) {
     FewGlyphs font;
     font.by_code_point = {{0x40, WHOLE}, {0x41, WHOLE}, {0x43, CUT}, {0x45, WHOLE}};
-    const BuiltFont built =
-        build_font(font, CharacterOrder{CharacterOrder::Kind::unicode, 0x41, 0x44}, PixelLayout::rows);
-    EXPECT_EQ(built.bytes, bytes_of({L_SHAPE, NONE, SECOND_OF_TOP_ROW, NONE}));
-    EXPECT_EQ(built.characters, 4U);
-    EXPECT_EQ(built.missing, 2U);
-    EXPECT_EQ(built.cut, 1U);
+    const Built b = built(font, CharacterOrder{CharacterOrder::Kind::unicode, 0x41, 0x44}, PixelLayout::rows);
+    EXPECT_EQ(b.bytes, bytes_of({L_SHAPE, NONE, SECOND_OF_TOP_ROW, NONE}));
+    EXPECT_EQ(b.summary.characters, 4U);
+    EXPECT_EQ(b.summary.missing, 2U);
+    EXPECT_EQ(b.summary.cut, 1U);
+    EXPECT_EQ(b.summary.cut_codes, std::vector<std::uint32_t>{2});
 }
 
 TEST(FontBuilder, NativeOrderTakesEveryPlaceOfTheFont) {
     FewGlyphs font;
     font.in_order = {CUT, std::nullopt, WHOLE};
-    const BuiltFont built = build_font(font, CharacterOrder{CharacterOrder::Kind::native}, PixelLayout::rows);
-    EXPECT_EQ(built.bytes, bytes_of({SECOND_OF_TOP_ROW, NONE, L_SHAPE}));
-    EXPECT_EQ(built.characters, 3U);
-    EXPECT_EQ(built.missing, 1U);
-    EXPECT_EQ(built.cut, 1U);
+    const Built b = built(font, CharacterOrder{CharacterOrder::Kind::native}, PixelLayout::rows);
+    EXPECT_EQ(b.bytes, bytes_of({SECOND_OF_TOP_ROW, NONE, L_SHAPE}));
+    EXPECT_EQ(b.summary.characters, 3U);
+    EXPECT_EQ(b.summary.missing, 1U);
+    EXPECT_EQ(b.summary.cut, 1U);
 }
 
 TEST(FontBuilder, LayoutAppliesToEveryCharacter) {
     FewGlyphs font;
     font.in_order = {WHOLE, CUT};
-    const BuiltFont built =
-        build_font(font, CharacterOrder{CharacterOrder::Kind::native}, PixelLayout::columns);
-    EXPECT_EQ(built.bytes, bytes_of({L_SHAPE_IN_COLUMNS, SECOND_OF_TOP_ROW_IN_COLUMNS}));
+    const Built b = built(font, CharacterOrder{CharacterOrder::Kind::native}, PixelLayout::columns);
+    EXPECT_EQ(b.bytes, bytes_of({L_SHAPE_IN_COLUMNS, SECOND_OF_TOP_ROW_IN_COLUMNS}));
 }
 
 // 94 rows of 94 cells, row by row; row 1 cell 1 is the ideographic space,
@@ -231,8 +264,7 @@ TEST(FontBuilder, LayoutAppliesToEveryCharacter) {
 TEST(FontBuilder, JisOrderPutsEachCharacterInItsRowAndCell) {
     FewGlyphs font;
     font.by_code_point = {{U'\u3000', WHOLE}, {U'\uFF21', CUT}, {U'\u3042', WHOLE}, {U'A', WHOLE}};
-    const BuiltFont built =
-        build_font(font, CharacterOrder{CharacterOrder::Kind::jis0208}, PixelLayout::rows);
+    const Built b = built(font, CharacterOrder{CharacterOrder::Kind::jis0208}, PixelLayout::rows);
     std::string expected(std::size_t{8836} * 8, '\0');
     const auto place = [&](int row, int cell, const Bytes& glyph) {
         expected.replace(static_cast<std::size_t>((row - 1) * 94 + (cell - 1)) * 8, 8, bytes_of({glyph}));
@@ -240,11 +272,65 @@ TEST(FontBuilder, JisOrderPutsEachCharacterInItsRowAndCell) {
     place(1, 1, L_SHAPE);
     place(3, 33, SECOND_OF_TOP_ROW);
     place(4, 2, L_SHAPE);
-    EXPECT_EQ(built.bytes, expected);
-    EXPECT_EQ(built.characters, 8836U);
-    EXPECT_EQ(built.missing, 8836U - 3);
-    EXPECT_EQ(built.cut, 1U);
+    EXPECT_EQ(b.bytes, expected);
+    EXPECT_EQ(b.summary.characters, 8836U);
+    EXPECT_EQ(b.summary.missing, 8836U - 3);
+    EXPECT_EQ(b.summary.cut, 1U);
 }
+
+// A font with a Unicode map gets the Basic Multilingual Plane, code by code
+// point; one without keeps its own order.
+TEST(FontBuilder, DefaultOrderIsUnicodeWhereTheFontHasAMap) {
+    FewGlyphs mapped;
+    mapped.by_code_point = {{0x41, WHOLE}, {0xFFFF, CUT}, {0x10000, WHOLE}};
+    const Built b = built(mapped, CharacterOrder{}, PixelLayout::rows);
+    EXPECT_EQ(b.summary.characters, 0x10000U);
+    EXPECT_EQ(b.bytes.substr(std::size_t{0x41} * 8, 8), bytes_of({L_SHAPE}));
+    EXPECT_EQ(b.bytes.substr(std::size_t{0xFFFF} * 8), bytes_of({SECOND_OF_TOP_ROW}));
+    FewGlyphs unmapped;
+    unmapped.in_order = {WHOLE, CUT};
+    EXPECT_EQ(built(unmapped, CharacterOrder{}, PixelLayout::rows).bytes,
+              bytes_of({L_SHAPE, SECOND_OF_TOP_ROW}));
+}
+
+constexpr std::uint64_t LARGEST = (std::uint64_t{1} << 28) - 1;  // 2^31 - 8 bytes
+
+struct PlanCase {
+    const char* what;
+    std::uint64_t places;  // claimed by the font's own order
+    CharacterOrder order;
+    std::optional<std::uint64_t> characters;  // none: refused
+};
+
+class BuildPlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+// A font file of 2^31 bytes or more, which font2c refuses, is refused
+// before anything is written, whatever the font claims.
+TEST_P(BuildPlanTest, KeepsBelowFont2cLimit) {
+    const PlanCase& c = GetParam();
+    FewGlyphs font;
+    font.claimed_places = c.places;
+    if (c.characters) {
+        EXPECT_EQ(plan_build(font, c.order, "out.fnt").characters, *c.characters);
+    } else {
+        EXPECT_THROW(plan_build(font, c.order, "out.fnt"), Failure);
+    }
+}
+
+using Kind = CharacterOrder::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    FontBuilder, BuildPlanTest,
+    ::testing::Values(PlanCase{"own order just below 2 GiB", LARGEST, {Kind::native}, LARGEST},
+                      PlanCase{"own order of 2 GiB", LARGEST + 1, {Kind::native}, std::nullopt},
+                      PlanCase{
+                          "own order beyond 32 bits", std::uint64_t{1} << 32, {Kind::native}, std::nullopt},
+                      PlanCase{"default order of a font without Unicode map", LARGEST + 1, {}, std::nullopt},
+                      PlanCase{"code range just below 2 GiB", 0, {Kind::encoding, 1, LARGEST}, LARGEST},
+                      PlanCase{"code range of 2 GiB", 0, {Kind::encoding, 0, LARGEST}, std::nullopt},
+                      PlanCase{"every 32-bit code", 0, {Kind::encoding, 0, UINT32_MAX}, std::nullopt},
+                      PlanCase{"JIS X 0208", 0, {Kind::jis0208}, 94 * 94}),
+    NameFromWhat());
 
 }  // namespace
 }  // namespace font8

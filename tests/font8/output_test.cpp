@@ -129,8 +129,9 @@ TEST(Font8Output, DashIsStandardOutput) {
     EXPECT_EQ(sheet.output, reference_sheet(dir));
 
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
-    ASSERT_EQ(run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt"}).exit_status, 0);
-    const Ended to_output = run_font8(dir.path(), {"build", "tiny.psf", "-o", "-"});
+    ASSERT_EQ(run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt", "--order", "native"}).exit_status,
+              0);
+    const Ended to_output = run_font8(dir.path(), {"build", "tiny.psf", "-o", "-", "--order", "native"});
     EXPECT_EQ(to_output.exit_status, 0);
     EXPECT_EQ(to_output.output, read_file(dir / "tiny.fnt"));
     EXPECT_EQ(to_output.error_output, "font8: -: 4 characters written, 0 missing, 0 cut\n");
@@ -167,7 +168,8 @@ TEST(Font8Output, ReplacedFileKeepsItsPermissionBits) {
     for (const auto mode : {fs::perms(0600), fs::perms(0755)}) {
         write_file(dir / "tiny.fnt", "old");
         fs::permissions(dir / "tiny.fnt", mode);
-        const Ended ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt"});
+        const Ended ended =
+            run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt", "--order", "native"});
         EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
         EXPECT_EQ(read_file(dir / "tiny.fnt").size(), 32U);
         EXPECT_EQ(permissions_of(dir / "tiny.fnt"), mode);
@@ -215,7 +217,7 @@ TEST_P(DeviceOutputTest, IsWrittenWhereItIs) {
     if (::mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
         GTEST_SKIP() << "this system refuses mknod in a scratch folder";
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
-    const Ended ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "device"});
+    const Ended ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "device", "--order", "native"});
     EXPECT_EQ(ended.exit_status, c.expected_status);
     EXPECT_EQ(ended.error_output, c.expected_error);
     struct stat status {};

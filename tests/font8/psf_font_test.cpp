@@ -49,8 +49,8 @@ std::string psf1(std::uint8_t mode, std::uint8_t height) {
     return std::string("\x36\x04") + static_cast<char>(mode) + static_cast<char>(height);
 }
 
-std::unique_ptr<InputFont> read(std::string bytes) {
-    return read_psf("test.psf", std::move(bytes));
+std::unique_ptr<InputFont> read(std::string bytes, const SizeChoice& choice = {}) {
+    return read_psf("test.psf", std::move(bytes), choice);
 }
 
 Cell cell_of(const Rows& rows, bool cut = false) {
@@ -65,6 +65,7 @@ void expect_glyph(InputFont& font, std::uint32_t place, const Cell& expected) {
 }
 
 // Mode bit 0x01: 512 glyphs, not 256; the Unicode table follows the 512th.
+// A font of one row stands on the baseline, row 6 of the cell.
 TEST(PsfFont, Psf1With512Glyphs) {
     std::string bytes = psf1(0x03, 1);
     for (int glyph = 0; glyph < 512; ++glyph)
@@ -74,11 +75,11 @@ TEST(PsfFont, Psf1With512Glyphs) {
         bytes += little_endian(0xFFFF, 2);
     }
     const auto font = read(bytes);
-    EXPECT_EQ(font->native_count(), 512U);
-    expect_glyph(*font, 511, cell_of({0x7E}));
+    EXPECT_EQ(font->native_order().places, 512U);
+    expect_glyph(*font, 511, cell_of({0, 0, 0, 0, 0, 0, 0x7E, 0}));
     const std::optional<Cell> zhe = font->unicode_glyph(0x0416);
     ASSERT_TRUE(zhe);
-    EXPECT_EQ(zhe->rows, (Rows{0x81}));
+    EXPECT_EQ(zhe->rows, (Rows{0, 0, 0, 0, 0, 0, 0x81, 0}));
 }
 
 // A PSF2 header may be longer than its 32 bytes: the glyphs start where its
@@ -91,19 +92,22 @@ TEST(PsfFont, Psf2GlyphsStartAfterALongerHeader) {
 
 // Rows padded to whole bytes (a 6 x 12 glyph takes one byte a row, a 12 x 4
 // two): the padding bits are no pixels, so neither drawn nor counted as cut.
+// The 12 rows of the narrow one are taken from the top; the wide one, 2 rows
+// tall, stands on the baseline.
 TEST(PsfFont, PaddingOfRowsIsNoPixel) {
     const std::string narrow = {'\x87', '\x4B', '\x33', '\x03', '\x03', '\x03', '\x03',
                                 '\xFF', '\x03', '\x03', '\x03', '\x03',  // below the cell: padding only
                                 '\x03', '\x03', '\x03', '\x03', '\x03', '\x03', '\x03',
                                 '\x03', '\x03', '\x03', '\x07', '\x03'};  // the last 6th pixel of row 10
-    const auto six = read(psf2({.count = 2, .glyph_size = 12, .height = 12, .width = 6}) + narrow);
+    const auto six = read(psf2({.count = 2, .glyph_size = 12, .height = 12, .width = 6}) + narrow,
+                          SizeChoice{std::nullopt, RowRange{0, 7}});
     expect_glyph(*six, 0, cell_of({0x84, 0x48, 0x30, 0x00, 0x00, 0x00, 0x00, 0xFC}));
     expect_glyph(*six, 1, cell_of({}, true));
 
     const std::string wide = {'\xF0', '\x0F', '\x0F', '\x0F', '\x00', '\x1F', '\x0F', '\x0F'};
     const auto twelve = read(psf2({.count = 2, .glyph_size = 4, .height = 2, .width = 12}) + wide);
-    expect_glyph(*twelve, 0, cell_of({0xF0, 0x0F}));
-    expect_glyph(*twelve, 1, cell_of({0x00, 0x0F}, true));
+    expect_glyph(*twelve, 0, cell_of({0, 0, 0, 0, 0, 0xF0, 0x0F, 0}));
+    expect_glyph(*twelve, 1, cell_of({0, 0, 0, 0, 0, 0x00, 0x0F, 0}, true));
 }
 
 struct RefusedCase {

@@ -8,6 +8,7 @@
 // Failure is the expected end of a bad input; anything else that escapes
 // (another exception, a sanitizer's report, a broken promise below) is a
 // finding.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,9 +29,17 @@ void check(bool condition, const char* what) {
     std::abort();
 }
 
-void check_built(const BuiltFont& built) {
-    check(built.bytes.size() == std::size_t{built.characters} * 8, "8 bytes a character");
-    check(built.missing <= built.characters && built.cut <= built.characters,
+// Builds `order` of `font`, checking what is written against the summary.
+void check_built(InputFont& font, const CharacterOrder& order, PixelLayout layout) {
+    const BuildPlan plan = plan_build(font, order, "fuzz.fnt");
+    std::uint64_t written = 0;
+    const auto summary = build_font(font, plan, layout, [&](const std::array<std::uint8_t, 8>&) {
+        ++written;
+        return true;
+    });
+    check(summary.has_value(), "a build that writes everywhere ends");
+    check(written == plan.characters && summary->characters == plan.characters, "8 bytes a character");
+    check(summary->missing <= summary->characters && summary->cut <= summary->characters,
           "more missing or cut than written");
 }
 
@@ -39,25 +48,24 @@ void check_built(const BuiltFont& built) {
 // run short.
 void build_native(InputFont& font, PixelLayout layout) {
     constexpr std::uint32_t WHOLE_UP_TO = 512;
-    const std::uint32_t count = font.native_count();
+    const std::uint64_t count = font.native_order().places;
     if (count <= WHOLE_UP_TO) {
-        check_built(build_font(font, CharacterOrder{CharacterOrder::Kind::native, 0, 0}, layout));
+        check_built(font, CharacterOrder{CharacterOrder::Kind::native, 0, 0}, layout);
         return;
     }
     for (std::uint32_t place = 0; place < 64; ++place) font.native_glyph(place);
-    font.native_glyph(count - 1);
+    font.native_glyph(static_cast<std::uint32_t>(count - 1));
 }
 
 void read_input_font(std::string bytes, bool native, std::uint8_t parameter) {
     const auto layout = static_cast<PixelLayout>(parameter % 3);
     try {
-        const auto font = open_input_font("fuzz", std::move(bytes));
+        const auto font = open_input_font("fuzz", std::move(bytes), SizeChoice{});
         if (native) {
             build_native(*font, layout);
         } else {
             const char32_t first = parameter < 128 ? 0x20 : 0x3000;
-            check_built(build_font(*font, CharacterOrder{CharacterOrder::Kind::unicode, first, first + 0x5F},
-                                   layout));
+            check_built(*font, CharacterOrder{CharacterOrder::Kind::unicode, first, first + 0x5F}, layout);
         }
     } catch (const Failure&) {
     }

@@ -1,0 +1,165 @@
+// font8 build's orders of characters, through the real executable in scratch
+// folders: the default for fonts with and without a Unicode map, JIS X 0208
+// fonts in JIS order, ranges of a font's own codes, the gaps of a font's own
+// order, and the size that font2c takes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "font8_test_support.h"
+
+namespace font8::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The glyphs of jis.bdf as drawn there: an 8-pixel font with 7 rows above
+// the baseline, so each glyph keeps its rows.
+const Glyph JIS_A_HIRAGANA = {0x20, 0xFC, 0x20, 0x7C, 0xAA, 0xB2, 0x64, 0x00};  // row 4, cell 2
+const Glyph JIS_A_KANJI = {0xFE, 0x28, 0xFE, 0xAA, 0xFE, 0x28, 0xFE, 0x00};     // row 16, cell 1
+const Glyph JIS_LAST = {0x00, 0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};        // row 84, cell 6, 1 below
+// A font file of `characters` empty characters but those given by code.
+std::string font_of(std::size_t characters, const std::map<std::size_t, Glyph>& glyphs) {
+    std::string font(characters * 8, '\0');
+    for (const auto& [code, glyph] : glyphs)
+        font.replace(code * 8, 8, std::string(glyph.begin(), glyph.end()));
+    return font;
+}
+
+std::size_t jis_index(int row, int cell) {
+    return static_cast<std::size_t>((row - 1) * 94 + cell - 1);
+}
+
+struct OrderCase {
+    const char* what;
+    std::vector<fs::path> sources;  // each gives the same font file
+    std::vector<std::string> options;
+    std::string expected_font;
+    std::string expected_summary;
+};
+
+class BuildOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(BuildOrderTest, WritesTheCharactersAtTheirCodes) {
+    const OrderCase& c = GetParam();
+    for (const fs::path& source : c.sources) {
+        SCOPED_TRACE(source.filename().string());
+        ScratchDir dir;
+        std::vector<std::string> args{"build", source.string(), "-o", "out.fnt"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = font8_in(dir.path(), args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.error_output, c.expected_summary);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(read_file(dir / "out.fnt"), c.expected_font);
+    }
+}
+
+const std::vector<fs::path> TINY = {fixture("tiny.bdf"), pcf_fixture("tiny.pcf"), pcf_fixture("tiny.pcf.gz")};
+const std::vector<fs::path> JIS = {fixture("jis.bdf"), pcf_fixture("jis.pcf"), pcf_fixture("jis.pcf.gz")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, BuildOrderTest,
+    ::testing::Values(
+        OrderCase{"a Unicode font by default in the Basic Multilingual Plane",
+                  TINY,
+                  {},
+                  tiny_font(0, 0xFFFF),
+                  "font8: out.fnt: 65536 characters written, 65530 missing, 3 cut\n"
+                  "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n"},
+        OrderCase{"a Unicode font in its own order, whose gaps are named",
+                  TINY,
+                  {"--order", "native"},
+                  tiny_font(0, 0x3042),
+                  "font8: out.fnt: 12355 characters written, 12349 missing, 3 cut\n"
+                  "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n"
+                  "font8: out.fnt: the font's own codes 0x0000 to 0x3042, 12349 of them without a glyph; "
+                  "--order encoding:FIRST-LAST takes a part of them\n"},
+        OrderCase{"a JIS X 0208 font in JIS order by its codes",
+                  JIS,
+                  {"--order", "jis0208"},
+                  font_of(8836, {{jis_index(4, 2), JIS_A_HIRAGANA},
+                                 {jis_index(16, 1), JIS_A_KANJI},
+                                 {jis_index(84, 6), JIS_LAST}}),
+                  "font8: out.fnt: 8836 characters written, 8833 missing, 0 cut\n"},
+        OrderCase{"a JIS X 0208 font by default in its own order, whose gaps are named",
+                  JIS,
+                  {},
+                  font_of(0x7427, {{0x2422, JIS_A_HIRAGANA}, {0x3021, JIS_A_KANJI}, {0x7426, JIS_LAST}}),
+                  "font8: out.fnt: 29735 characters written, 29732 missing, 0 cut\n"
+                  "font8: out.fnt: the font's own codes 0x0000 to 0x7426, 29732 of them without a glyph; "
+                  "--order jis0208 takes its 94 x 94 table\n"},
+        OrderCase{"a range of a JIS font's own codes",
+                  JIS,
+                  {"--order", "encoding:0x3020-0x3021"},
+                  font_of(2, {{1, JIS_A_KANJI}}),
+                  "font8: out.fnt: 2 characters written, 1 missing, 0 cut\n"},
+        OrderCase{"a range of a PSF font's own codes, its glyph positions",
+                  {fixture("tiny.psf")},
+                  {"--order", "encoding:1-2"},
+                  read_file(fixture("tiny.psf")).substr(32 + 8, 16),
+                  "font8: out.fnt: 2 characters written, 0 missing, 0 cut\n"},
+        OrderCase{"a range of a Unicode font's own codes",
+                  TINY,
+                  {"--order", "encoding:65-65"},
+                  tiny_font(0x41, 0x41),
+                  "font8: out.fnt: 1 character written, 0 missing, 0 cut\n"}),
+    NameFromWhat());
+
+// A TrueType font's own codes are those of its character map: Unicode for
+// misaki, so the range gives what the Unicode order gives.
+TEST(Font8BuildOrder, TrueTypeCodesAreItsCharacterMap) {
+    if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
+    ScratchDir dir;
+    ASSERT_EQ(font8_in(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "own.fnt", "--order",
+                                    "encoding:0x3040-0x30FF"})
+                  .status,
+              0);
+    ASSERT_EQ(font8_in(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "uni.fnt", "--order",
+                                    "unicode:0x3040-0x30FF"})
+                  .status,
+              0);
+    EXPECT_EQ(read_file(dir / "own.fnt"), read_file(dir / "uni.fnt"));
+    EXPECT_NE(read_file(dir / "own.fnt"), std::string(std::size_t{0xC0} * 8, '\0'));
+}
+
+// By default a TrueType font is in Unicode order, never by glyph index:
+// misaki's A is at 0x41, as its Unicode range puts it.
+TEST(Font8BuildOrder, TrueTypeByDefaultInUnicodeOrder) {
+    if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
+    ScratchDir dir;
+    const ToolRun run = font8_in(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "all.fnt"});
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    ASSERT_EQ(font8_in(dir.path(),
+                       {"build", MISAKI_GOTHIC.path.string(), "-o", "a.fnt", "--order", "unicode:0x41-0x41"})
+                  .status,
+              0);
+    const std::string all = read_file(dir / "all.fnt");
+    ASSERT_EQ(all.size(), std::size_t{0x10000} * 8);
+    EXPECT_EQ(all.substr(std::size_t{0x41} * 8, 8), read_file(dir / "a.fnt"));
+    EXPECT_EQ(run.error_output.substr(0, run.error_output.find(',')),
+              "font8: all.fnt: 65536 characters written");
+}
+
+// FreeType keeps a glyph beyond the last code point without a code: no
+// order reaches it, and the summary says so.
+TEST(Font8BuildOrder, GlyphBeyondTheCodePointsIsNamedAsLeftOut) {
+    ScratchDir dir;
+    std::string text = read_file(fixture("tiny.bdf"));
+    text.replace(text.find("ENCODING 12354"), 14, "ENCODING 1114112");
+    write_file(dir / "far.bdf", text);
+    const ToolRun run =
+        font8_in(dir.path(), {"build", "far.bdf", "-o", "out.fnt", "--order", "encoding:0x41-0x41"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.error_output,
+              "font8: out.fnt: 1 character written, 0 missing, 0 cut\n"
+              "font8: out.fnt: 1 glyph without a code (none, or beyond 0x10FFFF) left out\n");
+    EXPECT_EQ(read_file(dir / "out.fnt"), tiny_font(0x41, 0x41));
+}
+
+}  // namespace
+}  // namespace font8::testing
