@@ -14,7 +14,23 @@
 #include "test_support.h"
 #include "tool_runner.h"
 
+// Sanitizers slow down the programs they build and add memory of their own:
+// the tests' time and memory budgets grow by BUDGET_FACTOR under them.
+#if defined(__SANITIZE_ADDRESS__)
+#define FONT8_TESTS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define FONT8_TESTS_SANITIZED 1
+#endif
+#endif
+
 namespace font8::testing {
+
+#ifdef FONT8_TESTS_SANITIZED
+inline constexpr int BUDGET_FACTOR = 4;
+#else
+inline constexpr int BUDGET_FACTOR = 1;
+#endif
 
 // font2c's test support, which every tool test uses.
 using font2c::testing::file_names;

@@ -48,7 +48,8 @@ Cost children_cost() {
 }
 
 // Runs font8, which must refuse the input with one line, exit status 2 and
-// no file left, within a second of processor time and 256 MiB of memory.
+// no file left, within a second of processor time and 256 MiB of memory
+// (more under the sanitizers).
 void expect_refused(const fs::path& dir, const std::vector<std::string>& args, const std::string& message) {
     const std::vector<std::string> before = file_names(dir);
     const double seconds_before = children_cost().seconds;
@@ -58,8 +59,8 @@ void expect_refused(const fs::path& dir, const std::vector<std::string>& args, c
     EXPECT_EQ(run.error_output, message);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(file_names(dir), before);
-    EXPECT_LT(cost.seconds - seconds_before, 1.0);
-    EXPECT_LT(cost.peak_mib, 256);
+    EXPECT_LT(cost.seconds - seconds_before, 1.0 * BUDGET_FACTOR);
+    EXPECT_LT(cost.peak_mib, 256 * BUDGET_FACTOR);
 }
 
 std::string little_endian(std::uint32_t value) {

@@ -42,7 +42,7 @@ TEST_P(TooLargeSheetTest, IsRefusedAtOnce) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const auto start = std::chrono::steady_clock::now();
     const Ended ended = run_font8(dir.path(), args);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3 * BUDGET_FACTOR));
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, c.expected_error);
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"big.fnt"}));
@@ -96,7 +96,7 @@ TEST(Font8SheetSize, MemoryDoesNotGrowWithTheSheet) {
     write_file(dir / "big.fnt", font_bytes(65536, 5));
     const Ended ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "8"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
-    EXPECT_LT(ended.peak_kilobytes, 16 * 1024);
+    EXPECT_LT(ended.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);
     const Picture picture = decode_png(dir / "big.png");
     EXPECT_EQ(picture.width, 321 * 8);
     EXPECT_EQ(picture.height, (1 + 256 * 9) * 8);
