@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "cell_placement.h"
@@ -16,13 +18,21 @@ namespace {
 constexpr int JIS_ROWS = 94;
 constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
 
+// Texts joined into one string. Built by appending rather than with
+// operator+, whose inlined copies GCC 12 misreads as overlapping (-Wrestrict).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
 // The Unicode character that the C library's iconv makes of EUC-JP bytes.
 class EucJpDecoder {
 public:
     EucJpDecoder() : converter_(iconv_open("UTF-32LE", "EUC-JP")) {
         // iconv_open's failure is (iconv_t)-1.
         if (converter_ == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-            throw Failure("iconv", std::string("no EUC-JP conversion: ") + std::strerror(errno));
+            throw Failure("iconv", joined({"no EUC-JP conversion: ", std::strerror(errno)}));
         }
     }
     ~EucJpDecoder() { iconv_close(converter_); }
@@ -65,7 +75,7 @@ class OrderedGlyphs {
 public:
     OrderedGlyphs(InputFont& font, const CharacterOrder& order) : font_(font), order_(order) {
         if (order.kind == CharacterOrder::Kind::jis0208 && font.encoding() != FontEncoding::jis_x0208)
-            decoder_.emplace();
+            decoder_ = std::make_unique<EucJpDecoder>();
     }
 
     std::optional<Cell> at(std::uint32_t index) {
@@ -95,7 +105,7 @@ private:
 
     InputFont& font_;
     CharacterOrder order_;
-    std::optional<EucJpDecoder> decoder_;
+    std::unique_ptr<EucJpDecoder> decoder_;  // only where codes are looked up by Unicode
 };
 
 constexpr std::size_t NAMED_CODES = 5;
@@ -132,7 +142,7 @@ struct CodeRange {
 };
 
 std::string not_a_number(std::string_view text) {
-    return "\"" + std::string(text) + "\" is not a number: decimal, or hexadecimal after 0x";
+    return joined({"\"", text, "\" is not a number: decimal, or hexadecimal after 0x"});
 }
 
 CodeRange parse_code_range(std::string_view text, std::uint64_t most, std::string_view what_most_is) {
@@ -144,10 +154,9 @@ CodeRange parse_code_range(std::string_view text, std::uint64_t most, std::strin
     const auto last = parse_number(last_text);
     if (!first) return {0, 0, not_a_number(first_text)};
     if (!last) return {0, 0, not_a_number(last_text)};
-    if (*last > most) return {0, 0, std::string(last_text) + " is beyond " + std::string(what_most_is)};
+    if (*last > most) return {0, 0, joined({last_text, " is beyond ", what_most_is})};
     if (*first > *last) {
-        return {0, 0,
-                "a reversed range: " + std::string(first_text) + " comes after " + std::string(last_text)};
+        return {0, 0, joined({"a reversed range: ", first_text, " comes after ", last_text})};
     }
     return {static_cast<std::uint32_t>(*first), static_cast<std::uint32_t>(*last), ""};
 }
@@ -190,7 +199,7 @@ std::string order_mistake(std::string_view text) {
     const RangeOrder* range_order = range_order_of(text);
     if (range_order == nullptr)
         return "--order is jis0208, unicode:FIRST-LAST, encoding:FIRST-LAST or native";
-    return "--order " + std::string(text) + ": " + range_of(text, *range_order).mistake;
+    return joined({"--order ", text, ": ", range_of(text, *range_order).mistake});
 }
 
 std::optional<PixelLayout> parse_layout(std::string_view text) {
