@@ -51,8 +51,8 @@ TEST_P(BuildOrderTest, WritesTheCharactersAtTheirCodes) {
         ScratchDir dir;
         std::vector<std::string> args{"build", source.string(), "-o", "out.fnt"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const ToolRun run = font8_in(dir.path(), args);
-        EXPECT_EQ(run.status, 0);
+        const Ended run = run_font8(dir.path(), args);
+        EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.error_output, c.expected_summary);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(read_file(dir / "out.fnt"), c.expected_font);
@@ -115,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Font8BuildOrder, TrueTypeCodesAreItsCharacterMap) {
     if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
     ScratchDir dir;
-    ASSERT_EQ(font8_in(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "own.fnt", "--order",
-                                    "encoding:0x3040-0x30FF"})
-                  .status,
+    ASSERT_EQ(run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "own.fnt", "--order",
+                                     "encoding:0x3040-0x30FF"})
+                  .exit_status,
               0);
-    ASSERT_EQ(font8_in(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "uni.fnt", "--order",
-                                    "unicode:0x3040-0x30FF"})
-                  .status,
+    ASSERT_EQ(run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "uni.fnt", "--order",
+                                     "unicode:0x3040-0x30FF"})
+                  .exit_status,
               0);
     EXPECT_EQ(read_file(dir / "own.fnt"), read_file(dir / "uni.fnt"));
     EXPECT_NE(read_file(dir / "own.fnt"), std::string(std::size_t{0xC0} * 8, '\0'));
@@ -132,11 +132,11 @@ TEST(Font8BuildOrder, TrueTypeCodesAreItsCharacterMap) {
 TEST(Font8BuildOrder, TrueTypeByDefaultInUnicodeOrder) {
     if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
     ScratchDir dir;
-    const ToolRun run = font8_in(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "all.fnt"});
-    ASSERT_EQ(run.status, 0) << run.error_output;
-    ASSERT_EQ(font8_in(dir.path(),
-                       {"build", MISAKI_GOTHIC.path.string(), "-o", "a.fnt", "--order", "unicode:0x41-0x41"})
-                  .status,
+    const Ended run = run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "all.fnt"});
+    ASSERT_EQ(run.exit_status, 0) << run.error_output;
+    ASSERT_EQ(run_font8(dir.path(),
+                        {"build", MISAKI_GOTHIC.path.string(), "-o", "a.fnt", "--order", "unicode:0x41-0x41"})
+                  .exit_status,
               0);
     const std::string all = read_file(dir / "all.fnt");
     ASSERT_EQ(all.size(), std::size_t{0x10000} * 8);
@@ -152,9 +152,9 @@ TEST(Font8BuildOrder, GlyphBeyondTheCodePointsIsNamedAsLeftOut) {
     std::string text = read_file(fixture("tiny.bdf"));
     text.replace(text.find("ENCODING 12354"), 14, "ENCODING 1114112");
     write_file(dir / "far.bdf", text);
-    const ToolRun run =
-        font8_in(dir.path(), {"build", "far.bdf", "-o", "out.fnt", "--order", "encoding:0x41-0x41"});
-    EXPECT_EQ(run.status, 0);
+    const Ended run =
+        run_font8(dir.path(), {"build", "far.bdf", "-o", "out.fnt", "--order", "encoding:0x41-0x41"});
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output,
               "font8: out.fnt: 1 character written, 0 missing, 0 cut\n"
               "font8: out.fnt: 1 glyph without a code (none, or beyond 0x10FFFF) left out\n");

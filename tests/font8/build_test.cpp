@@ -69,8 +69,8 @@ TEST_P(BuildTest, BdfPcfAndGzippedPcfGiveTheFontFile) {
         ScratchDir dir;
         std::vector<std::string> args{"build", input.string(), "-o", "tiny.fnt"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const ToolRun run = font8_in(dir.path(), args);
-        EXPECT_EQ(run.status, 0);
+        const Ended run = run_font8(dir.path(), args);
+        EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.error_output, c.expected_summary);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"tiny.fnt"});
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Font8Build, BuildTest,
 
 TEST(Font8Build, PsfGlyphsAreTakenAsStored) {
     ScratchDir dir;
-    const ToolRun run =
-        font8_in(dir.path(), {"build", fixture("tiny.psf").string(), "-o", "psf.fnt", "--order", "native"});
-    EXPECT_EQ(run.status, 0);
+    const Ended run =
+        run_font8(dir.path(), {"build", fixture("tiny.psf").string(), "-o", "psf.fnt", "--order", "native"});
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, summary("psf.fnt", 4, 0));
     EXPECT_EQ(read_file(dir / "psf.fnt"), read_file(fixture("tiny.psf")).substr(32, 32));
 }
@@ -107,10 +107,10 @@ TEST(Font8Build, PsfUnicodeTableGivesEveryCodePointOfAGlyphButNotSequences) {
     const std::string psf = fixture("tiny.psf").string();
     const std::string x = read_file(psf).substr(32 + 8, 8);
     for (const char* order : {"unicode:0x58-0x58", "unicode:0xD7-0xD7"}) {
-        ASSERT_EQ(font8_in(dir.path(), {"build", psf, "-o", "x.fnt", "--order", order}).status, 0);
+        ASSERT_EQ(run_font8(dir.path(), {"build", psf, "-o", "x.fnt", "--order", order}).exit_status, 0);
         EXPECT_EQ(read_file(dir / "x.fnt"), x) << order;
     }
-    const ToolRun run = font8_in(dir.path(), {"build", psf, "-o", "a.fnt", "--order", "unicode:0x41-0x41"});
+    const Ended run = run_font8(dir.path(), {"build", psf, "-o", "a.fnt", "--order", "unicode:0x41-0x41"});
     EXPECT_EQ(run.error_output, summary("a.fnt", 1, 1));
     EXPECT_EQ(read_file(dir / "a.fnt"), std::string(8, '\0'));
 }
@@ -118,9 +118,9 @@ TEST(Font8Build, PsfUnicodeTableGivesEveryCodePointOfAGlyphButNotSequences) {
 TEST(Font8Build, DebianConsoleFontOf8RowsIsTakenAsStored) {
     if (const auto why = missing(LAT15_VGA8)) GTEST_SKIP() << *why;
     ScratchDir dir;
-    const ToolRun run =
-        font8_in(dir.path(), {"build", LAT15_VGA8.path.string(), "-o", "vga8.fnt", "--order", "native"});
-    EXPECT_EQ(run.status, 0);
+    const Ended run =
+        run_font8(dir.path(), {"build", LAT15_VGA8.path.string(), "-o", "vga8.fnt", "--order", "native"});
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, summary("vga8.fnt", 256, 0));
     EXPECT_EQ(read_file(dir / "vga8.fnt"), gunzip(LAT15_VGA8.path).substr(4, std::size_t{256} * 8));
 }
@@ -139,9 +139,9 @@ TEST(Font8Build, DebianConsoleFontOf14RowsKeepsTheRowsAskedForAndNamesTheCharact
         if (rows.find_first_not_of('\0', 8) != std::string::npos) cut.push_back(code_name(glyph));
     }
     ScratchDir dir;
-    const ToolRun run = font8_in(dir.path(), {"build", LAT15_TERMINUS14.path.string(), "-o", "t14.fnt",
-                                              "--order", "native", "--rows", "0-7"});
-    EXPECT_EQ(run.status, 0);
+    const Ended run = run_font8(dir.path(), {"build", LAT15_TERMINUS14.path.string(), "-o", "t14.fnt",
+                                             "--order", "native", "--rows", "0-7"});
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, summary("t14.fnt", 256, 0, cut));
     EXPECT_EQ(read_file(dir / "t14.fnt"), expected);
 }
@@ -167,10 +167,11 @@ TEST(Font8Build, JisOrderOfMisakiGothicHoldsInEachCellTheGlyphOfItsCodePoint) {
     if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
     const std::string misaki = MISAKI_GOTHIC.path.string();
     ScratchDir dir;
-    const ToolRun jis = font8_in(dir.path(), {"build", misaki, "-o", "jis.fnt", "--order", "jis0208"});
-    ASSERT_EQ(jis.status, 0) << jis.error_output;
-    ASSERT_EQ(font8_in(dir.path(), {"build", misaki, "-o", "bmp.fnt", "--order", "unicode:0-0xFFFF"}).status,
-              0);
+    const Ended jis = run_font8(dir.path(), {"build", misaki, "-o", "jis.fnt", "--order", "jis0208"});
+    ASSERT_EQ(jis.exit_status, 0) << jis.error_output;
+    ASSERT_EQ(
+        run_font8(dir.path(), {"build", misaki, "-o", "bmp.fnt", "--order", "unicode:0-0xFFFF"}).exit_status,
+        0);
     const std::string jis_font = read_file(dir / "jis.fnt");
     const std::string bmp_font = read_file(dir / "bmp.fnt");
     ASSERT_EQ(jis_font.size(), 8836U * 8);

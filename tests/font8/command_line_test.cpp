@@ -36,8 +36,8 @@ TEST_P(ErrorTest, ReportsOneLineAndLeavesNothing) {
     ScratchDir dir;
     c.set_up(dir.path());
     const std::vector<std::string> before = file_names(dir.path());
-    const ToolRun run = font8_in(dir.path(), c.args);
-    EXPECT_EQ(run.status, 2);
+    const Ended run = run_font8(dir.path(), c.args);
+    EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output, c.error_output);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(file_names(dir.path()), before);
@@ -128,8 +128,8 @@ TEST_P(UsageTest, ReportsTheReasonAndTheUsage) {
     const UsageCase& c = GetParam();
     ScratchDir dir;
     write_file(dir / "font.fnt", font_bytes(64));
-    const ToolRun run = font8_in(dir.path(), c.args);
-    EXPECT_EQ(run.status, 2);
+    const Ended run = run_font8(dir.path(), c.args);
+    EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n') + 1), c.first_line);
     EXPECT_NE(run.error_output.find("\nusage: font8 build INPUT_FONT -o FONT_FILE"), std::string::npos);
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.fnt"});

@@ -4,18 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
-#include <iterator>
+
+#include "tool_runner.h"
 
 namespace font8::testing {
 namespace {
+
+const font2c::testing::Tool FONT8{FONT8_EXE, ""};
 
 int open_capture(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
-[[noreturn]] void exec_font8(const std::filesystem::path& folder, const std::vector<std::string>& args,
+[[noreturn]] void exec_font8(const std::filesystem::path& folder, const std::vector<std::string>& command,
                              int output_fd, int error_fd, const std::optional<rlim_t>& file_size_limit) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
         ::signal(signal_number, SIG_DFL);
@@ -26,17 +28,7 @@ int open_capture(const std::filesystem::path& path) {
         const rlimit limit{*file_size_limit, *file_size_limit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::dup2(output_fd, STDOUT_FILENO);
-    ::dup2(error_fd, STDERR_FILENO);
-    std::vector<std::string> command{FONT8_EXE};
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    std::transform(command.begin(), command.end(), std::back_inserter(argv),
-                   [](std::string& word) { return word.data(); });
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+    font2c::testing::exec_in(folder, command, output_fd, error_fd);
 }
 
 }  // namespace
@@ -45,8 +37,9 @@ Font8Child::Font8Child(const std::filesystem::path& folder, const std::vector<st
                        const ChildSetup& setup) {
     const int output_fd = setup.output ? *setup.output : open_capture(capture_ / "stdout");
     const int error_fd = setup.error_output ? *setup.error_output : open_capture(capture_ / "stderr");
+    const std::vector<std::string> command = font2c::testing::command_of(FONT8, args);
     pid_ = ::fork();
-    if (pid_ == 0) exec_font8(folder, args, output_fd, error_fd, setup.file_size_limit);
+    if (pid_ == 0) exec_font8(folder, command, output_fd, error_fd, setup.file_size_limit);
     if (!setup.output) ::close(output_fd);
     if (!setup.error_output) ::close(error_fd);
 }

@@ -1,4 +1,4 @@
-// The real font8 as a child process that the output tests steer: its
+// The real font8 run as a child process in a folder; for the output tests,
 // standard streams handed any descriptor, a limit on the size of the files
 // it writes, signals sent while it runs, and its peak memory.
 #pragma once

@@ -28,11 +28,6 @@ std::optional<std::string> missing(const DebianFont& font) {
     return font.path.string() + " is missing: install the Debian package " + font.package;
 }
 
-ToolRun font8_in(const fs::path& dir, const std::vector<std::string>& args) {
-    static const Tool font8{FONT8_EXE, ""};
-    return run_tool(dir, args, font8);
-}
-
 ToolRun font2c_in(const fs::path& dir, const std::vector<std::string>& args) {
     static const Tool font2c{FONT2C_EXE, ""};
     return run_tool(dir, args, font2c);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "font8_process.h"
 #include "test_support.h"
 #include "tool_runner.h"
 
@@ -62,7 +63,6 @@ extern const DebianFont DEJAVU_SANS_MONO;
 // none when the font is there.
 std::optional<std::string> missing(const DebianFont& font);
 
-ToolRun font8_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
 ToolRun font2c_in(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
 // The summary of a successful build: its first line, and the line naming

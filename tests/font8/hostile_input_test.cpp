@@ -53,9 +53,9 @@ Cost children_cost() {
 void expect_refused(const fs::path& dir, const std::vector<std::string>& args, const std::string& message) {
     const std::vector<std::string> before = file_names(dir);
     const double seconds_before = children_cost().seconds;
-    const ToolRun run = font8_in(dir, args);
+    const Ended run = run_font8(dir, args);
     const Cost cost = children_cost();
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output, message);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(file_names(dir), before);
@@ -240,8 +240,8 @@ TEST(Font8Input, InputOfTheLimitIsRead) {
     ::close(fd);
     write_file(dir / "zeros.bin.gz", gzip_bomb(INPUT_LIMIT / MIB));
     for (const std::string name : {"zeros.bin", "zeros.bin.gz"}) {
-        const ToolRun run = font8_in(dir.path(), {"build", name, "-o", "out.fnt"});
-        EXPECT_EQ(run.status, 2);
+        const Ended run = run_font8(dir.path(), {"build", name, "-o", "out.fnt"});
+        EXPECT_EQ(run.exit_status, 2);
         EXPECT_EQ(run.error_output,
                   "font8: " + name + ": not a font (BDF, PCF, TrueType, OpenType or PSF)\n");
     }
@@ -250,8 +250,8 @@ TEST(Font8Input, InputOfTheLimitIsRead) {
 std::string built(const fs::path& dir, const std::string& input, const std::vector<std::string>& order) {
     std::vector<std::string> args{"build", input, "-o", "out.fnt"};
     args.insert(args.end(), order.begin(), order.end());
-    const ToolRun run = font8_in(dir, args);
-    EXPECT_EQ(run.status, 0) << input << ": " << run.error_output;
+    const Ended run = run_font8(dir, args);
+    EXPECT_EQ(run.exit_status, 0) << input << ": " << run.error_output;
     return read_file(dir / "out.fnt");
 }
 

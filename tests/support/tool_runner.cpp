@@ -19,11 +19,21 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-[[noreturn]] void exec_in(const std::filesystem::path& folder, std::vector<std::string> command, int error_fd,
-                          int output_fd) {
+}  // namespace
+
+std::vector<std::string> command_of(const Tool& tool, const std::vector<std::string>& args) {
+    std::vector<std::string> command;
+    if (!tool.launcher.empty()) command.push_back(tool.launcher);
+    command.push_back(tool.path.string());
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+[[noreturn]] void exec_in(const std::filesystem::path& folder, std::vector<std::string> command,
+                          int output_fd, int error_fd) {
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::dup2(error_fd, STDERR_FILENO);
     ::dup2(output_fd, STDOUT_FILENO);
+    ::dup2(error_fd, STDERR_FILENO);
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);
     std::transform(command.begin(), command.end(), std::back_inserter(argv),
@@ -32,8 +42,6 @@ std::string environment(const char* name) {
     ::execvp(argv[0], argv.data());
     ::_exit(127);
 }
-
-}  // namespace
 
 const Tool& tool_under_test() {
     static const Tool tool = [] {
@@ -47,16 +55,12 @@ const Tool& tool_under_test() {
 ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args,
                  const Tool& tool) {
     ScratchDir capture;
-    std::vector<std::string> command;
-    if (!tool.launcher.empty()) command.push_back(tool.launcher);
-    command.push_back(tool.path.string());
-    command.insert(command.end(), args.begin(), args.end());
 
     const int error_fd = ::open((capture / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int output_fd =
         ::open((capture / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t child = ::fork();
-    if (child == 0) exec_in(folder, command, error_fd, output_fd);
+    if (child == 0) exec_in(folder, command_of(tool, args), output_fd, error_fd);
     ::close(error_fd);
     ::close(output_fd);
     int wait_status = 0;

@@ -24,6 +24,14 @@ struct ToolRun {
     std::string output;        // standard output
 };
 
+// The command line that starts `tool` with `args`.
+std::vector<std::string> command_of(const Tool& tool, const std::vector<std::string>& args);
+
+// In a child just forked: runs `command` in `folder`, its standard output and
+// error on the descriptors given. Ends the child with 127 if it cannot.
+[[noreturn]] void exec_in(const std::filesystem::path& folder, std::vector<std::string> command,
+                          int output_fd, int error_fd);
+
 // Runs `tool` with `args` in `folder`. Descriptors of the caller's that are
 // not close-on-exec stay open in it.
 ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args,
