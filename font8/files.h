@@ -13,8 +13,9 @@ namespace font8 {
 
 // The output name that stands for standard output.
 inline constexpr std::string_view STANDARD_OUTPUT = "-";
-// How failures of standard output are named.
+// How failures of the standard streams are named.
 inline constexpr std::string_view STANDARD_OUTPUT_NAME = "standard output";
+inline constexpr std::string_view STANDARD_ERROR_NAME = "standard error";
 
 // The most bytes that font8 reads from one input, and that one input
 // decompresses to: far more than any real font (Debian's largest bitmap

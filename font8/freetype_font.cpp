@@ -4,9 +4,11 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_FONT_FORMATS_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 
 #include "cell_placement.h"
 #include "failure.h"
@@ -17,6 +19,9 @@ namespace {
 // Beyond any glyph of a font that fits the cell, even with --rows: a glyph
 // bitmap larger than this on either side is taken as damage, not drawn.
 constexpr unsigned MAX_GLYPH_SIDE = 1024;
+
+// Glyphs as one bit a pixel, hinted for it.
+constexpr FT_Int32 LOAD_FLAGS = FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
 
 // 26.6 fixed point to whole pixels, rounded up: the box of a font at a size
 // holds all of its ascent and descent.
@@ -89,7 +94,7 @@ public:
         if (face_->charmap == nullptr) return std::nullopt;
         const FT_UInt index = FT_Get_Char_Index(face_.get(), code);
         if (index == 0) return std::nullopt;
-        return glyph(index);
+        return placed_once(index);
     }
 
     // BDF and PCF: by code, from 0 to the highest present; other fonts by
@@ -102,7 +107,7 @@ public:
     std::optional<Cell> native_glyph(std::uint32_t place) override {
         if (by_code_) return coded_glyph(place);
         if (place >= static_cast<std::uint64_t>(face_->num_glyphs)) return std::nullopt;
-        return glyph(place);
+        return placed_once(place);
     }
 
 private:
@@ -209,12 +214,33 @@ private:
         return {places, true, glyphs > codes + 1 ? glyphs - codes - 1 : 0};
     }
 
+    // A character map may give one glyph to many codes: each glyph is
+    // placed once.
+    Cell placed_once(FT_UInt index) {
+        const auto [placed, added] = placed_.try_emplace(index);
+        if (added) placed->second = glyph(index);
+        return placed->second;
+    }
+
+    // Whether the glyph is small enough to draw, told from its outline or its
+    // bitmap's metrics before FreeType renders or copies any pixel: a few
+    // bytes of a font can ask for a bitmap of gigabytes.
+    bool small_enough(FT_UInt index) {
+        if (FT_Load_Glyph(face_.get(), index, LOAD_FLAGS | FT_LOAD_BITMAP_METRICS_ONLY) != 0) return false;
+        const FT_GlyphSlot slot = face_->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+            return slot->bitmap.rows <= MAX_GLYPH_SIDE && slot->bitmap.width <= MAX_GLYPH_SIDE;
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        constexpr std::int64_t MOST = std::int64_t{MAX_GLYPH_SIDE} * 64;  // in 26.6 fixed point
+        return std::int64_t{box.xMax} - box.xMin <= MOST && std::int64_t{box.yMax} - box.yMin <= MOST;
+    }
+
     // The glyph's pixels placed in the cell; a glyph that FreeType cannot
     // render, or renders as no bitmap font8 draws, is unrenderable.
     Cell glyph(FT_UInt index) {
         Cell cell;
-        if (FT_Load_Glyph(face_.get(), index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) !=
-                0 ||
+        if (!small_enough(index) || FT_Load_Glyph(face_.get(), index, LOAD_FLAGS | FT_LOAD_RENDER) != 0 ||
             !drawable(face_->glyph->bitmap)) {
             cell.unrenderable = true;
             return cell;
@@ -256,7 +282,8 @@ private:
     std::int64_t size_ = 0;
     std::optional<CellPlacement> placement_;
     bool by_code_ = false;
-    NativeOrder codes_;  // of a BDF or PCF font
+    NativeOrder codes_;                         // of a BDF or PCF font
+    std::unordered_map<FT_UInt, Cell> placed_;  // by glyph index
     FontEncoding encoding_ = FontEncoding::other;
 };
 

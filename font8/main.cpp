@@ -2,9 +2,11 @@
 // source files, and checks font source files against their font file.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -195,10 +197,16 @@ int run_build(int argc, char** argv) {
         const auto summary = build_font(*font, plan, *layout, [&](const std::array<std::uint8_t, 8>& bytes) {
             return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         });
-        if (summary) built.summary = *summary;
-        return summary.has_value();
+        if (!summary || std::fflush(file) != 0) return false;
+        built.summary = *summary;
+        // Told once the bytes are out but before the file takes its name, so
+        // that a summary that cannot be written leaves no file, as any other
+        // failure does.
+        if (!write_standard_error(summary_text(*output, built)))
+            throw Failure(std::string(STANDARD_ERROR_NAME), std::strerror(errno));
+        return true;
     });
-    return write_standard_error(summary_text(*output, built)) ? EXIT_DONE : EXIT_TROUBLE;
+    return EXIT_DONE;
 }
 
 // What sheet and show draw, and how they name the codes.

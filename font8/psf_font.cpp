@@ -143,7 +143,7 @@ public:
             throw Failure(path_, "has no Unicode table, so only --order native or encoding applies");
         const auto found = glyph_of_.find(code_point);
         if (found == glyph_of_.end()) return std::nullopt;
-        return native_glyph(found->second);
+        return placed_once(found->second);
     }
 
     FontEncoding encoding() override { return FontEncoding::other; }
@@ -173,6 +173,14 @@ public:
     }
 
 private:
+    // The table may give one glyph to any number of code points: each glyph
+    // is placed once, so that the work stays within the file's size.
+    Cell placed_once(std::uint32_t glyph) {
+        const auto [placed, added] = placed_.try_emplace(glyph);
+        if (added) placed->second = *native_glyph(glyph);
+        return placed->second;
+    }
+
     // Glyph by glyph: code points up to the end mark, then sequences
     // (several code points drawn as one glyph), which font8 does not use.
     // PSF1 writes each as 16 bits, PSF2 in UTF-8.
@@ -213,6 +221,7 @@ private:
     Geometry geometry_;
     CellPlacement placement_;
     std::unordered_map<char32_t, std::uint32_t> glyph_of_;
+    std::unordered_map<std::uint32_t, Cell> placed_;  // by glyph
 };
 
 }  // namespace

@@ -17,17 +17,22 @@ int open_capture(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
+// In the child: a limit on one of its resources, when one is given.
+void set_limit(decltype(RLIMIT_CPU) resource, const std::optional<rlim_t>& most) {
+    if (!most) return;
+    const rlimit limit{*most, *most};
+    if (::setrlimit(resource, &limit) != 0) ::_exit(126);
+}
+
 [[noreturn]] void exec_font8(const std::filesystem::path& folder, const std::vector<std::string>& command,
-                             int output_fd, int error_fd, const std::optional<rlim_t>& file_size_limit) {
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
+                             int output_fd, int error_fd, const ChildSetup& setup) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGXCPU})
         ::signal(signal_number, SIG_DFL);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (file_size_limit) {
-        const rlimit limit{*file_size_limit, *file_size_limit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-    }
+    set_limit(RLIMIT_FSIZE, setup.file_size_limit);
+    set_limit(RLIMIT_CPU, setup.cpu_seconds_limit);
     font2c::testing::exec_in(folder, command, output_fd, error_fd);
 }
 
@@ -39,7 +44,7 @@ Font8Child::Font8Child(const std::filesystem::path& folder, const std::vector<st
     const int error_fd = setup.error_output ? *setup.error_output : open_capture(capture_ / "stderr");
     const std::vector<std::string> command = font2c::testing::command_of(FONT8, args);
     pid_ = ::fork();
-    if (pid_ == 0) exec_font8(folder, command, output_fd, error_fd, setup.file_size_limit);
+    if (pid_ == 0) exec_font8(folder, command, output_fd, error_fd, setup);
     if (!setup.output) ::close(output_fd);
     if (!setup.error_output) ::close(error_fd);
 }

@@ -1,6 +1,7 @@
-// The real font8 run as a child process in a folder; for the output tests,
-// standard streams handed any descriptor, a limit on the size of the files
-// it writes, signals sent while it runs, and its peak memory.
+// The real font8 run as a child process in a folder; for the tests that need
+// them, standard streams handed any descriptor, limits on the size of the
+// files it writes and on its processor time, signals sent while it runs, and
+// its peak memory.
 #pragma once
 
 #include <sys/resource.h>
@@ -20,7 +21,8 @@ namespace font8::testing {
 struct ChildSetup {
     std::optional<int> output;
     std::optional<int> error_output;
-    std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE, in bytes
+    std::optional<rlim_t> file_size_limit;    // RLIMIT_FSIZE, in bytes
+    std::optional<rlim_t> cpu_seconds_limit;  // RLIMIT_CPU: ended by SIGXCPU beyond it
 };
 
 struct Ended {

@@ -163,6 +163,95 @@ TEST(Font8Input, GzipBombIsRefusedAtOnce) {
                    "font8: bomb.psf.gz: decompresses to " + OVER_LIMIT + "\n");
 }
 
+// A PSF2 font of one glyph 8 pixels high and 32768 wide, inked in its first
+// column, that its Unicode table gives to every code point up to U+FFFF.
+std::string psf2_of_one_wide_glyph_for_every_code() {
+    constexpr std::uint32_t WIDTH = 32768;
+    constexpr std::uint32_t ROW_BYTES = WIDTH / 8;
+    std::string bytes = "\x72\xb5\x4a\x86";
+    for (const std::uint32_t field : {0U, 32U, 1U, 1U, 8 * ROW_BYTES, 8U, WIDTH})
+        bytes += little_endian(field);
+    for (int row = 0; row < 8; ++row) bytes += '\x80' + std::string(ROW_BYTES - 1, '\0');
+    for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {  // in UTF-8
+        if (code < 0x80) {
+            bytes += static_cast<char>(code);
+        } else if (code < 0x800) {
+            bytes += static_cast<char>(0xC0 | code >> 6);
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xE0 | code >> 12);
+            bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return bytes + '\xFF';
+}
+
+// A square far beyond the cell, of 16000 pixels: too large to draw.
+std::string fixture_huge_square() {
+    return read_file(fixture("huge_square.ttf"));
+}
+
+// A square of 1000 pixels, which covers the cell and more.
+std::string fixture_large_square() {
+    return read_file(fixture("large_square.ttf"));
+}
+
+// The summary of a build of every code to U+FFFF, each of them cut.
+std::string every_code_cut() {
+    std::vector<std::string> codes;
+    for (std::size_t code = 0; code <= 0xFFFF; ++code) codes.push_back(code_name(code));
+    return summary("out.fnt", 0x10000, 0, codes);
+}
+
+struct CostlyCase {
+    const char* what;
+    std::string (*font)();
+    std::string expected_cell;  // of every character
+    std::string expected_error;
+};
+
+void PrintTo(const CostlyCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class CostlyFontTest : public ::testing::TestWithParam<CostlyCase> {};
+
+// A few bytes of a font can give one costly glyph to every code: the build
+// ends within seconds of processor time and a few megabytes, and writes what
+// the font gives.
+TEST_P(CostlyFontTest, IsBuiltInBoundedTime) {
+    const CostlyCase& c = GetParam();
+    ScratchDir dir;
+    write_file(dir / "font", c.font());
+    const double seconds_before = children_cost().seconds;
+    ChildSetup stop_a_hang;
+    stop_a_hang.cpu_seconds_limit = 60;
+    const Ended run = run_font8(dir.path(), {"build", "font", "-o", "out.fnt"}, stop_a_hang);
+    ASSERT_EQ(run.signal, 0) << "processor time beyond 60 s";
+    EXPECT_LT(children_cost().seconds - seconds_before, 2.0 * BUDGET_FACTOR);
+    EXPECT_LT(run.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);  // less than one 16000-pixel square
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.error_output, c.expected_error);
+    std::string expected_font;
+    for (int code = 0; code <= 0xFFFF; ++code) expected_font += c.expected_cell;
+    EXPECT_EQ(read_file(dir / "out.fnt"), expected_font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8Input, CostlyFontTest,
+    ::testing::Values(CostlyCase{"a PSF2 glyph of 8 x 32768 pixels for every code point",
+                                 psf2_of_one_wide_glyph_for_every_code, std::string(8, '\x80'),
+                                 summary("out.fnt", 0x10000, 0)},
+                      CostlyCase{"a TrueType glyph of 16000 x 16000 pixels for every code point",
+                                 fixture_huge_square, std::string(8, '\0'),
+                                 summary("out.fnt", 0x10000, 0x10000) +
+                                     "font8: out.fnt: 65536 glyphs that FreeType cannot render written as "
+                                     "missing: 0x0000, 0x0001, 0x0002, 0x0003, 0x0004 and 65531 more\n"},
+                      CostlyCase{"a TrueType glyph of 1000 x 1000 pixels for every code point",
+                                 fixture_large_square, std::string(8, '\xFF'), every_code_cut()}),
+    NameFromWhat());
+
 // Feeds zeros into a FIFO for as long as a reader keeps it open.
 class EndlessWriter {
 public:

@@ -111,8 +111,9 @@ TEST(Font8Output, StandardOutputThatIsTheInputIsRefused) {
     const std::string before = read_file(dir / "a.fnt");
     std::FILE* input = std::fopen((dir / "a.fnt").c_str(), "ab");
     ASSERT_NE(input, nullptr);
-    const Ended ended =
-        run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"}, ChildSetup{fileno(input), {}, {}});
+    ChildSetup onto_the_input;
+    onto_the_input.output = fileno(input);
+    const Ended ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"}, onto_the_input);
     std::fclose(input);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, "font8: standard output: the same file as the input a.fnt\n");
@@ -277,9 +278,7 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.error_output, c.expected_error);
-    if (!c.on_error_stream) {
-        EXPECT_EQ(file_names(dir.path()), names_before);
-    }
+    EXPECT_EQ(file_names(dir.path()), names_before);
 }
 
 const std::string BROKEN_PIPE = "font8: standard output: Broken pipe\n";
@@ -314,6 +313,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "font8: sheet.png: File too large\n"},
         StreamCase{
             "summary_into_a_closed_pipe", {"build", "tiny.psf", "-o", "-"}, true, Trouble::closed_pipe, ""},
+        StreamCase{"summary_of_a_new_file_into_a_closed_pipe",
+                   {"build", "tiny.psf", "-o", "tiny.fnt", "--order", "native"},
+                   true,
+                   Trouble::closed_pipe,
+                   ""},
         StreamCase{"error_into_a_closed_pipe", {"show", "missing.fnt"}, true, Trouble::closed_pipe, ""}),
     NameFromWhat());
 
