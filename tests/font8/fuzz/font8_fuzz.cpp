@@ -77,7 +77,10 @@ void read_font_source(const std::string& text, std::uint8_t parameter) {
     if (reading.error) return;
     const font2c::FontSourceContents& contents = reading.contents;
     check(contents.bytes.size() <= 16384, "more than a file holds");
-    check(contents.bytes.size() <= std::size_t(contents.header.characters) * 8, "more bytes than counted");
+    // The count is of whole characters: a font file whose size is no multiple
+    // of 8 ends in a partial one, of up to 7 bytes more.
+    check(contents.bytes.size() < (std::size_t(contents.header.characters) + 1) * 8,
+          "more bytes than counted, beyond a partial last character");
     check(!contents.has_end_of_data || contents.trailer.size() == 24, "a trailer not of 24 bytes");
     check(contents.header.first_code == font2c::first_code_of(font_number), "first code of another file");
 }
