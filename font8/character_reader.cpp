@@ -1,9 +1,5 @@
 #include "character_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -82,21 +78,6 @@ std::optional<std::string_view> other_format(std::string_view bytes) {
         if (bytes.starts_with(format.magic) && format.confirmed(bytes)) return format.what;
     }
     return std::nullopt;
-}
-
-// Up to HEAD_BYTES of a regular file, or nothing.
-std::string head_of(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return {};
-    struct stat status {};
-    std::string bytes;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        bytes.resize(HEAD_BYTES);
-        const ssize_t count = ::read(fd, bytes.data(), bytes.size());
-        bytes.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 bool is_font_source(const std::string& path) {
@@ -186,8 +167,8 @@ void add_characters(std::vector<Character>& characters, std::string_view bytes, 
     }
 }
 
-std::vector<Character> font_source_characters(const std::string& path, Reading& reading) {
-    const std::string text = read_whole_file(path);
+std::vector<Character> font_source_characters(System& system, const std::string& path, Reading& reading) {
+    const std::string text = system.read_whole_file(path);
     const FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
     if (source.error)
         throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
@@ -198,8 +179,8 @@ std::vector<Character> font_source_characters(const std::string& path, Reading& 
     return characters;
 }
 
-std::vector<Character> font_file_characters(const std::string& path, Reading& reading) {
-    const std::string bytes = read_whole_file(path);
+std::vector<Character> font_file_characters(System& system, const std::string& path, Reading& reading) {
+    const std::string bytes = system.read_whole_file(path);
     refuse_other_format(path, bytes);
     std::vector<Character> characters;
     add_characters(characters, bytes, 0, reading, path);
@@ -208,13 +189,14 @@ std::vector<Character> font_file_characters(const std::string& path, Reading& re
 
 }  // namespace
 
-std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading) {
+std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
+                                         const Reading& reading) {
     Reading left = reading;
     std::vector<InputCharacters> read;
     for (const std::string& path : in_reading_order(inputs)) {
         if (left.count == 0) break;
-        std::vector<Character> characters =
-            is_font_source(path) ? font_source_characters(path, left) : font_file_characters(path, left);
+        std::vector<Character> characters = is_font_source(path) ? font_source_characters(system, path, left)
+                                                                 : font_file_characters(system, path, left);
         if (!characters.empty()) read.push_back({path, std::move(characters)});
     }
     return read;
@@ -237,8 +219,8 @@ void refuse_other_format(const std::string& path, std::string_view bytes) {
         throw Failure(path, "a PNG picture such as font8 sheet draws, not a font file");
 }
 
-void refuse_other_format(const std::string& path) {
-    refuse_other_format(path, head_of(path));
+void refuse_other_format(System& system, const std::string& path) {
+    refuse_other_format(path, system.start_of_regular_file(path, HEAD_BYTES));
 }
 
 }  // namespace font8

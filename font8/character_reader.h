@@ -10,6 +10,7 @@
 
 #include "font_builder.h"
 #include "font_source_format.h"
+#include "system.h"
 
 namespace font8 {
 
@@ -38,7 +39,8 @@ struct Reading {
 // folder are taken together, in font-number order, where the first of them
 // is given. An input with no character kept is left out. Throws Failure,
 // naming the missing file when font source files of a folder leave a gap.
-std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading);
+std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
+                                         const Reading& reading);
 
 // How sheet and show name codes: in hexadecimal, or for a font file in the
 // order of JIS X 0208 as row and cell.
@@ -54,6 +56,6 @@ std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code);
 void refuse_other_format(const std::string& path, std::string_view bytes);
 // The same for a file not read yet: only a regular file is looked into, as
 // reading a FIFO would take its bytes.
-void refuse_other_format(const std::string& path);
+void refuse_other_format(System& system, const std::string& path);
 
 }  // namespace font8

@@ -82,8 +82,9 @@ std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::strin
 
 }  // namespace
 
-std::unique_ptr<InputFont> open_input_font(const std::string& path, const SizeChoice& choice) {
-    return open_input_font(path, read_whole_file(path), choice);
+std::unique_ptr<InputFont> open_input_font(System& system, const std::string& path,
+                                           const SizeChoice& choice) {
+    return open_input_font(path, system.read_whole_file(path), choice);
 }
 
 std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes,

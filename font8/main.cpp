@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "numbers.h"
 #include "sheet.h"
 #include "show.h"
+#include "system.h"
 
 namespace font8 {
 namespace {
@@ -185,15 +185,16 @@ int run_build(int argc, char** argv) {
         if (!choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
     }
 
-    refuse_output_among_inputs(*output, arguments.positional);
-    const auto font = open_input_font(arguments.positional[0], choice);
+    System& system = native_system();
+    refuse_output_among_inputs(system, *output, arguments.positional);
+    const auto font = open_input_font(system, arguments.positional[0], choice);
     const BuildPlan plan = plan_build(*font, order, *output);
     const NativeOrder native = font->native_order();
     BuildReport built{{},
                       plan.order.kind == CharacterOrder::Kind::native && native.by_code,
                       font->encoding() == FontEncoding::jis_x0208,
                       native.glyphs_without_code};
-    write_output(*output, [&](std::FILE* file) {
+    system.write_output(*output, [&](std::FILE* file) {
         const auto summary = build_font(*font, plan, *layout, [&](const std::array<std::uint8_t, 8>& bytes) {
             return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         });
@@ -202,7 +203,7 @@ int run_build(int argc, char** argv) {
         // Told once the bytes are out but before the file takes its name, so
         // that a summary that cannot be written leaves no file, as any other
         // failure does.
-        if (!write_standard_error(summary_text(*output, built)))
+        if (!system.write_standard_error(summary_text(*output, built)))
             throw Failure(std::string(STANDARD_ERROR_NAME), std::strerror(errno));
         return true;
     });
@@ -238,7 +239,7 @@ Drawing drawing_of(const Arguments& arguments) {
         if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
         names = CodeNames::jis0208;
     }
-    return {read_inputs(arguments.positional, reading), names};
+    return {read_inputs(native_system(), arguments.positional, reading), names};
 }
 
 // The options a command takes beside the drawing options.
@@ -258,10 +259,10 @@ int run_sheet(int argc, char** argv) {
     if (const auto columns = arguments.option("--columns")) {
         layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, 1024));
     }
-    refuse_output_among_inputs(*output, arguments.positional);
+    refuse_output_among_inputs(native_system(), *output, arguments.positional);
     const Drawing drawing = drawing_of(arguments);
     layout.names = drawing.names;
-    write_sheet(drawing.inputs, layout, *output);
+    write_sheet(native_system(), drawing.inputs, layout, *output);
     return EXIT_DONE;
 }
 
@@ -269,8 +270,8 @@ int run_show(int argc, char** argv) {
     const Arguments arguments = parse_drawing_arguments(argc, argv, {});
     if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
     const Drawing drawing = drawing_of(arguments);
-    write_output(std::string(STANDARD_OUTPUT),
-                 [&](std::FILE* out) { return show(drawing.inputs, drawing.names, out); });
+    native_system().write_output(std::string(STANDARD_OUTPUT),
+                                 [&](std::FILE* out) { return show(drawing.inputs, drawing.names, out); });
     return EXIT_DONE;
 }
 
@@ -279,14 +280,14 @@ int run_check(int argc, char** argv) {
     if (arguments.positional.empty() || arguments.positional.size() > 2)
         throw UsageError("check takes FONT_FILE [DIR]");
     const std::string folder = arguments.positional.size() == 2 ? arguments.positional[1] : ".";
-    const auto difference = check_font_sources(arguments.positional[0], folder);
+    const auto difference = check_font_sources(native_system(), arguments.positional[0], folder);
     if (!difference) return EXIT_DONE;
-    return write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
+    return native_system().write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
 }
 
 // What --help and --version print, on standard output.
 int print(std::string_view text) {
-    write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
+    native_system().write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
         return std::fwrite(text.data(), 1, text.size(), out) == text.size();
     });
     return EXIT_DONE;
@@ -305,7 +306,7 @@ int run(int argc, char** argv) {
 
 // Writes a message on standard error; whether it got there or not, the run failed.
 int report_trouble(const std::string& message) {
-    font8::write_standard_error(message);
+    font8::native_system().write_standard_error(message);
     return font8::EXIT_TROUBLE;
 }
 
@@ -314,8 +315,7 @@ int report_trouble(const std::string& message) {
 
 int main(int argc, char** argv) {
     // A closed pipe or a file size limit fails the write with its reason, reported like any other.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    font8::native_system().report_write_signals_as_failures();
     try {
         return font8::run(argc, argv);
     } catch (const font8::UsageError& error) {
