@@ -3,9 +3,9 @@
 #include <map>
 #include <string_view>
 
-#include "character_reader.h"
 #include "converter.h"
 #include "failure.h"
+#include "file_kind.h"
 #include "files.h"
 #include "font_source_damage.h"
 #include "font_source_format.h"
