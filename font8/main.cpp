@@ -34,14 +34,16 @@ constexpr int EXIT_TROUBLE = 2;
 
 constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
-    "[--order jis0208|unicode:FIRST-LAST|encoding:FIRST-LAST|native]\n"
-    "                   [--layout rows|rows-lsb|columns] [--size N] [--rows FIRST-LAST]\n"
+    "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
+    "                   [--size N] [--rows FIRST-LAST]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
-    "                   [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
-    "                  [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
+    "                  [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 check FONT_FILE [DIR]\n"
-    "       font8 --help | --version\n";
+    "       font8 --help | --version\n"
+    "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native\n"
+    "CODE_ORDER: jis0208 (94 x 94 table), cp437, sjis, jisx0201 or jis (JIS X 0208 code)\n";
 
 // A wrong command line: reported with the usage, exit status 2.
 class UsageError : public std::runtime_error {
@@ -55,6 +57,7 @@ struct BuildReport {
     bool sparse_native = false;  // the font's own codes from 0, gaps written as missing
     bool jis_encoded = false;
     std::uint64_t glyphs_without_code = 0;
+    std::optional<CodeOrder> code_order;  // whose codes the font lacks are named
 };
 
 // The words of a command line after the command: options that take a value,
@@ -156,6 +159,11 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
                                    : "--order encoding:FIRST-LAST takes a part of them") +
                 "\n";
     }
+    if (built.code_order && s.lacking > 0) {
+        text += file + std::to_string(s.lacking) + " of the " + std::to_string(s.codes) + " codes of " +
+                std::string(name_of(*built.code_order)) +
+                " without a glyph: " + codes_named(s.lacking_codes, s.lacking) + "\n";
+    }
     if (built.glyphs_without_code > 0) {
         text += file + count_of(built.glyphs_without_code, "glyph") +
                 " without a code (none, or beyond 0x10FFFF) left out\n";
@@ -192,7 +200,10 @@ int run_build(int argc, char** argv) {
     BuildReport built{{},
                       plan.order.kind == CharacterOrder::Kind::native && native.by_code,
                       font->encoding() == FontEncoding::jis_x0208,
-                      native.glyphs_without_code};
+                      native.glyphs_without_code,
+                      plan.order.kind == CharacterOrder::Kind::code_order
+                          ? std::optional<CodeOrder>(plan.order.code_order)
+                          : std::nullopt};
     write_output(*output, [&](std::FILE* file) {
         const auto summary = build_font(*font, plan, *layout, [&](const std::array<std::uint8_t, 8>& bytes) {
             return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -219,6 +230,18 @@ struct Drawing {
 constexpr std::array<std::string_view, 5> DRAWING_OPTIONS = {"--from", "--count", "--layout", "--first",
                                                              "--order"};
 
+// How --order names codes: as JIS row and cell, or in hexadecimal, single
+// bytes in two digits.
+CodeNames code_names_of(const std::string& order, const Arguments& arguments) {
+    if (order == "jis0208") {
+        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
+        return CodeNames::jis0208;
+    }
+    const auto code_order = code_order_named(order);
+    if (!code_order) throw UsageError("--order of sheet and show is jis0208, cp437, sjis, jisx0201 or jis");
+    return is_single_byte(*code_order) ? CodeNames::byte_hexadecimal : CodeNames::hexadecimal;
+}
+
 Drawing drawing_of(const Arguments& arguments) {
     Reading reading;
     if (const auto from = arguments.option("--from"))
@@ -233,11 +256,7 @@ Drawing drawing_of(const Arguments& arguments) {
         reading.layout = *layout;
     }
     CodeNames names = CodeNames::hexadecimal;
-    if (const auto order = arguments.option("--order")) {
-        if (*order != "jis0208") throw UsageError("--order of sheet and show is jis0208");
-        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
-        names = CodeNames::jis0208;
-    }
+    if (const auto order = arguments.option("--order")) names = code_names_of(*order, arguments);
     return {read_inputs(arguments.positional, reading), names};
 }
 
