@@ -64,10 +64,10 @@ std::optional<std::uint32_t> jis_code_of_sjis(std::uint32_t code) {
 }  // namespace
 
 std::optional<CodeOrder> code_order_named(std::string_view name) {
-    for (const OrderFacts& facts : ORDER_FACTS) {
-        if (facts.name == name) return facts.order;
-    }
-    return std::nullopt;
+    const auto* const found = std::find_if(ORDER_FACTS.begin(), ORDER_FACTS.end(),
+                                    [name](const OrderFacts& facts) { return facts.name == name; });
+    if (found == ORDER_FACTS.end()) return std::nullopt;
+    return found->order;
 }
 
 std::string_view name_of(CodeOrder order) {

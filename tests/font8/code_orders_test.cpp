@@ -31,12 +31,14 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
+    // iconv_open's failure is (iconv_t)-1.
     bool opened() const {
-        return handle_ != reinterpret_cast<iconv_t>(-1);
-    }  // NOLINT(performance-no-int-to-ptr)
+        return handle_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+    }
 
     // The bytes that `in` converts to, whole; none when iconv refuses any of it.
-    std::optional<std::string> converted(std::string in) {
+    std::optional<std::string> converted(const std::string& bytes) {
+        std::string in = bytes;  // iconv takes its input by non-const pointer
         std::string out(16, '\0');
         char* in_at = in.data();
         char* out_at = out.data();

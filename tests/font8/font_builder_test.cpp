@@ -289,7 +289,7 @@ TEST(FontBuilder, JisOrderPutsEachCharacterInItsRowAndCell) {
 // point; one without keeps its own order.
 // The glyph at `code` of a font file.
 std::string glyph_at(const std::string& font_file, std::uint32_t code) {
-    return font_file.substr(code * 8, 8);
+    return font_file.substr(std::size_t{code} * 8, 8);
 }
 
 CharacterOrder code_order(CodeOrder order) {
