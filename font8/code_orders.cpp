@@ -65,7 +65,7 @@ std::optional<std::uint32_t> jis_code_of_sjis(std::uint32_t code) {
 
 std::optional<CodeOrder> code_order_named(std::string_view name) {
     const auto* const found = std::find_if(ORDER_FACTS.begin(), ORDER_FACTS.end(),
-                                    [name](const OrderFacts& facts) { return facts.name == name; });
+                                           [name](const OrderFacts& facts) { return facts.name == name; });
     if (found == ORDER_FACTS.end()) return std::nullopt;
     return found->order;
 }
