@@ -43,6 +43,11 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
                                    : "--order encoding:FIRST-LAST takes a part of them") +
                 "\n";
     }
+    if (built.code_order && s.lacking > 0) {
+        text += file + std::to_string(s.lacking) + " of the " + std::to_string(s.codes) + " codes of " +
+                std::string(name_of(*built.code_order)) +
+                " without a glyph: " + codes_named(s.lacking_codes, s.lacking) + "\n";
+    }
     if (built.glyphs_without_code > 0) {
         text += file + count_of(built.glyphs_without_code, "glyph") +
                 " without a code (none, or beyond 0x10FFFF) left out\n";

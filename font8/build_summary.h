@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "font_builder.h"
@@ -14,6 +15,7 @@ struct BuildReport {
     bool sparse_native = false;  // the font's own codes from 0, gaps written as missing
     bool jis_encoded = false;
     std::uint64_t glyphs_without_code = 0;
+    std::optional<CodeOrder> code_order;  // whose codes the font lacks are named
 };
 
 // One line of the characters written; a line more for the characters that

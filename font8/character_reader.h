@@ -42,9 +42,10 @@ struct Reading {
 std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
                                          const Reading& reading);
 
-// How sheet and show name codes: in hexadecimal, or for a font file in the
-// order of JIS X 0208 as row and cell.
-enum class CodeNames { hexadecimal, jis0208 };
+// How sheet and show name codes: in hexadecimal (at least four digits, or
+// two for single-byte codes), or for a font file in the order of JIS X 0208
+// as row and cell.
+enum class CodeNames { hexadecimal, byte_hexadecimal, jis0208 };
 
 // "RR-CC": the JIS X 0208 row and cell (from 01) of the character at `code`,
 // 94 cells a row, in `out`.

@@ -126,6 +126,8 @@ std::optional<std::uint64_t> parse_number(std::string_view text) {
 std::optional<CharacterOrder> parse_order(std::string_view text) {
     if (text == "jis0208") return CharacterOrder{CharacterOrder::Kind::jis0208};
     if (text == "native") return CharacterOrder{CharacterOrder::Kind::native};
+    if (const auto code_order = code_order_named(text))
+        return CharacterOrder{CharacterOrder::Kind::code_order, 0, 0, *code_order};
     const RangeOrder* range_order = range_order_of(text);
     if (range_order == nullptr) return std::nullopt;
     const CodeRange range = range_of(text, *range_order);
@@ -136,7 +138,8 @@ std::optional<CharacterOrder> parse_order(std::string_view text) {
 std::string order_mistake(std::string_view text) {
     const RangeOrder* range_order = range_order_of(text);
     if (range_order == nullptr)
-        return "--order is jis0208, unicode:FIRST-LAST, encoding:FIRST-LAST or native";
+        return "--order is jis0208, cp437, sjis, jisx0201, jis, unicode:FIRST-LAST, encoding:FIRST-LAST or "
+               "native";
     return joined({"--order ", text, ": ", range_of(text, *range_order).mistake});
 }
 
@@ -206,6 +209,22 @@ Arguments show_arguments(int argc, char** argv) {
     return arguments;
 }
 
+namespace {
+
+// How --order names codes: as JIS row and cell, or in hexadecimal, single
+// bytes in two digits.
+CodeNames code_names_of(const std::string& order, const Arguments& arguments) {
+    if (order == "jis0208") {
+        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
+        return CodeNames::jis0208;
+    }
+    const auto code_order = code_order_named(order);
+    if (!code_order) throw UsageError("--order of sheet and show is jis0208, cp437, sjis, jisx0201 or jis");
+    return is_single_byte(*code_order) ? CodeNames::byte_hexadecimal : CodeNames::hexadecimal;
+}
+
+}  // namespace
+
 DrawingRequest drawing_request(const Arguments& arguments) {
     DrawingRequest request;
     Reading& reading = request.reading;
@@ -216,11 +235,7 @@ DrawingRequest drawing_request(const Arguments& arguments) {
     if (const auto first = arguments.option("--first"))
         reading.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
     if (const auto text = arguments.option("--layout")) reading.layout = layout_of(*text);
-    if (const auto order = arguments.option("--order")) {
-        if (*order != "jis0208") throw UsageError("--order of sheet and show is jis0208");
-        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
-        request.names = CodeNames::jis0208;
-    }
+    if (const auto order = arguments.option("--order")) request.names = code_names_of(*order, arguments);
     return request;
 }
 

@@ -21,14 +21,16 @@ namespace font8 {
 
 inline constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
-    "[--order jis0208|unicode:FIRST-LAST|encoding:FIRST-LAST|native]\n"
-    "                   [--layout rows|rows-lsb|columns] [--size N] [--rows FIRST-LAST]\n"
+    "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
+    "                   [--size N] [--rows FIRST-LAST]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
-    "                   [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
-    "                  [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
+    "                  [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 check FONT_FILE [DIR]\n"
-    "       font8 --help | --version\n";
+    "       font8 --help | --version\n"
+    "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native\n"
+    "CODE_ORDER: jis0208 (94 x 94 table), cp437, sjis, jisx0201 or jis (JIS X 0208 code)\n";
 
 // A wrong command line: reported with the usage, exit status 2.
 class UsageError : public std::runtime_error {
@@ -39,7 +41,8 @@ public:
 // A number in decimal, or in hexadecimal after "0x" or "0X"; none when the
 // text is anything else or the number does not fit 64 bits.
 std::optional<std::uint64_t> parse_number(std::string_view text);
-// "jis0208", "unicode:FIRST-LAST", "encoding:FIRST-LAST" or "native"; none
+// "jis0208", a code order's name ("cp437", "sjis"...), "unicode:FIRST-LAST",
+// "encoding:FIRST-LAST" or "native"; none
 // when malformed.
 std::optional<CharacterOrder> parse_order(std::string_view text);
 // What is wrong with an --order value that parse_order refuses, to tell the user.

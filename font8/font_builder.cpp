@@ -1,10 +1,6 @@
 #include "font_builder.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
+#include <initializer_list>
 #include <utility>
 
 #include "cell_placement.h"
@@ -16,56 +12,27 @@ namespace {
 
 constexpr int JIS_ROWS = 94;
 
-// The Unicode character that the C library's iconv makes of EUC-JP bytes.
-class EucJpDecoder {
-public:
-    EucJpDecoder() : converter_(iconv_open("UTF-32LE", "EUC-JP")) {
-        // iconv_open's failure is (iconv_t)-1.
-        if (converter_ == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-            throw Failure("iconv", std::string("no EUC-JP conversion: ").append(std::strerror(errno)));
-        }
-    }
-    ~EucJpDecoder() { iconv_close(converter_); }
-    EucJpDecoder(const EucJpDecoder&) = delete;
-    EucJpDecoder& operator=(const EucJpDecoder&) = delete;
-
-    // None for a cell that JIS X 0208 leaves empty.
-    std::optional<char32_t> decode(std::uint8_t first, std::uint8_t second) {
-        char in[2] = {static_cast<char>(first), static_cast<char>(second)};
-        char out[8];
-        char* in_at = in;
-        char* out_at = out;
-        std::size_t in_left = sizeof in;
-        std::size_t out_left = sizeof out;
-        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter_, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1) ||
-            out_left != 4) {
-            return std::nullopt;
-        }
-        char32_t value = 0;
-        for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(out[i]);
-        return value;
-    }
-
-private:
-    iconv_t converter_;
-};
-
-// The glyphs of an order by their index in it. JIS X 0208 row r, cell c
+// The glyphs of an order by their index in it. A JIS X 0208 character
 // comes by its code in a font of that encoding, else by the Unicode
-// character that its EUC-JP bytes stand for.
+// character of the code order jis; the code orders' characters likewise.
 class OrderedGlyphs {
 public:
-    OrderedGlyphs(InputFont& font, const CharacterOrder& order) : font_(font), order_(order) {
-        if (order.kind == CharacterOrder::Kind::jis0208 && font.encoding() != FontEncoding::jis_x0208)
-            decoder_ = std::make_unique<EucJpDecoder>();
+    OrderedGlyphs(InputFont& font, const CharacterOrder& order)
+        : font_(font), order_(order), jis_encoded_(font.encoding() == FontEncoding::jis_x0208) {}
+
+    // Whether the index is a code of the order rather than a place it leaves unused.
+    bool is_code(std::uint32_t index) const {
+        if (order_.kind != CharacterOrder::Kind::code_order) return true;
+        return jis_encoded_ ? jis_x0208_code_of(order_.code_order, index).has_value()
+                            : unicode_of(order_.code_order, index).has_value();
     }
 
     std::optional<Cell> at(std::uint32_t index) {
         switch (order_.kind) {
             case CharacterOrder::Kind::jis0208:
-                return jis_glyph(static_cast<int>(index / JIS_ROWS) + 1,
-                                 static_cast<int>(index % JIS_ROWS) + 1);
+                return jis_glyph((0x21 + index / JIS_ROWS) << 8 | (0x21 + index % JIS_ROWS));
+            case CharacterOrder::Kind::code_order:
+                return code_order_glyph(index);
             case CharacterOrder::Kind::unicode:
                 return font_.unicode_glyph(order_.first + index);
             case CharacterOrder::Kind::encoding:
@@ -78,17 +45,24 @@ public:
     }
 
 private:
-    std::optional<Cell> jis_glyph(int row, int cell) {
-        if (!decoder_)
-            return font_.coded_glyph(static_cast<std::uint32_t>((0x20 + row) << 8 | (0x20 + cell)));
-        const auto code_point =
-            decoder_->decode(static_cast<std::uint8_t>(0xA0 + row), static_cast<std::uint8_t>(0xA0 + cell));
+    std::optional<Cell> jis_glyph(std::uint32_t jis_code) {
+        if (jis_encoded_) return font_.coded_glyph(jis_code);
+        const auto code_point = unicode_of(CodeOrder::jis, jis_code);
+        return code_point ? font_.unicode_glyph(*code_point) : std::nullopt;
+    }
+
+    std::optional<Cell> code_order_glyph(std::uint32_t code) {
+        if (jis_encoded_) {
+            const auto jis_code = jis_x0208_code_of(order_.code_order, code);
+            return jis_code ? font_.coded_glyph(*jis_code) : std::nullopt;
+        }
+        const auto code_point = unicode_of(order_.code_order, code);
         return code_point ? font_.unicode_glyph(*code_point) : std::nullopt;
     }
 
     InputFont& font_;
     CharacterOrder order_;
-    std::unique_ptr<EucJpDecoder> decoder_;  // only where codes are looked up by Unicode
+    bool jis_encoded_;
 };
 
 constexpr std::size_t NAMED_CODES = 5;
@@ -116,6 +90,24 @@ std::array<std::uint8_t, 8> tallied(BuildSummary& summary, const std::optional<C
     return laid_out(*cell, layout);
 }
 
+// Counts a code of the order that the font has no glyph for.
+void tally_code(BuildSummary& summary, std::uint32_t code, const std::optional<Cell>& cell) {
+    ++summary.codes;
+    if (cell) return;
+    ++summary.lacking;
+    note_code(summary.lacking_codes, code);
+}
+
+// A JIS X 0208 font has neither the IBM PC's characters nor the
+// half-width ones; its characters come only by JIS code.
+void refuse_beyond_jis_x0208(InputFont& font, CodeOrder order, const std::string& output) {
+    if (font.encoding() != FontEncoding::jis_x0208 || reaches_jis_x0208(order)) return;
+    throw Failure(output,
+                  joined({"--order ", name_of(order),
+                          " takes a font with a Unicode map; a JIS X 0208 font gives --order sjis, jis "
+                          "or jis0208"}));
+}
+
 }  // namespace
 
 BuildPlan plan_build(InputFont& font, const CharacterOrder& order, const std::string& output) {
@@ -129,6 +121,10 @@ BuildPlan plan_build(InputFont& font, const CharacterOrder& order, const std::st
     switch (plan.order.kind) {
         case CharacterOrder::Kind::jis0208:
             characters = std::uint64_t{JIS_ROWS} * JIS_ROWS;
+            break;
+        case CharacterOrder::Kind::code_order:
+            refuse_beyond_jis_x0208(font, plan.order.code_order, output);
+            characters = characters_of(plan.order.code_order);
             break;
         case CharacterOrder::Kind::unicode:
         case CharacterOrder::Kind::encoding:
@@ -154,7 +150,9 @@ std::optional<BuildSummary> build_font(InputFont& font, const BuildPlan& plan, P
     BuildSummary summary;
     OrderedGlyphs glyphs(font, plan.order);
     for (std::uint32_t index = 0; index < plan.characters; ++index) {
-        if (!write(tallied(summary, glyphs.at(index), layout))) return std::nullopt;
+        const std::optional<Cell> cell = glyphs.at(index);
+        if (glyphs.is_code(index)) tally_code(summary, index, cell);
+        if (!write(tallied(summary, cell, layout))) return std::nullopt;
     }
     return summary;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_orders.h"
 #include "input_font.h"
 #include "pixel_layout.h"
 
@@ -25,10 +26,11 @@ constexpr std::uint64_t MAX_CHARACTERS = (std::uint64_t{1} << 31) / 8 - 1;
 struct CharacterOrder {
     // `automatic`: unicode from 0 to DEFAULT_LAST_CODE_POINT for a font with
     // a Unicode map, native for any other.
-    enum class Kind { automatic, jis0208, unicode, encoding, native };
+    enum class Kind { automatic, jis0208, unicode, encoding, native, code_order };
     Kind kind = Kind::automatic;
     std::uint32_t first = 0;  // unicode, encoding: the range of codes
     std::uint32_t last = 0;
+    CodeOrder code_order = CodeOrder::cp437;  // code_order: which
 };
 
 // The order a font gets, and how many characters it writes.
@@ -38,7 +40,8 @@ struct BuildPlan {
 };
 
 // Throws Failure naming `output` for a font file that font2c would refuse,
-// and naming the font's reader when the font cannot give the order.
+// or for a code order that a JIS X 0208 font has no characters of; and
+// naming the font's reader when the font cannot give the order.
 BuildPlan plan_build(InputFont& font, const CharacterOrder& order, const std::string& output);
 
 struct BuildSummary {
@@ -46,9 +49,12 @@ struct BuildSummary {
     std::uint32_t missing = 0;       // written as 8 bytes 0
     std::uint32_t cut = 0;           // lost pixels outside the cell
     std::uint32_t unrenderable = 0;  // counted as missing too
-    // The codes of the first few characters cut and unrenderable.
+    std::uint32_t codes = 0;         // codes of the order: not its unused places
+    std::uint32_t lacking = 0;       // codes of the order without a glyph
+    // The codes of the first few characters cut, unrenderable and lacking.
     std::vector<std::uint32_t> cut_codes;
     std::vector<std::uint32_t> unrenderable_codes;
+    std::vector<std::uint32_t> lacking_codes;
 };
 
 // Hands `write` the 8 bytes of every character in order; none when `write`

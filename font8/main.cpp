@@ -38,7 +38,10 @@ int run_build(int argc, char** argv) {
     BuildReport built{{},
                       plan.order.kind == CharacterOrder::Kind::native && native.by_code,
                       font->encoding() == FontEncoding::jis_x0208,
-                      native.glyphs_without_code};
+                      native.glyphs_without_code,
+                      plan.order.kind == CharacterOrder::Kind::code_order
+                          ? std::optional<CodeOrder>(plan.order.code_order)
+                          : std::nullopt};
     system.write_output(request.output, [&](std::FILE* file) {
         const auto summary =
             build_font(*font, plan, request.layout, [&](const std::array<std::uint8_t, 8>& bytes) {

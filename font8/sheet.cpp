@@ -20,6 +20,7 @@ namespace {
 constexpr int CELL_UNITS = 8;
 constexpr int PITCH_UNITS = CELL_UNITS + 1;
 constexpr std::size_t LEAST_LABEL_DIGITS = 4;
+constexpr std::size_t LEAST_BYTE_LABEL_DIGITS = 2;
 
 // The label font's one symbol beside the hexadecimal digits, for row-cell labels.
 constexpr std::array<std::uint8_t, 8> DASH = {0, 0, 0, 0x3C, 0, 0, 0, 0};
@@ -49,6 +50,8 @@ void for_each_row(const std::vector<InputCharacters>& inputs, std::size_t column
 std::string_view label_of(font2c::NumberText& out, std::uint32_t code, CodeNames names, std::size_t width) {
     if (names == CodeNames::hexadecimal)
         return font2c::format_hex(out, code, std::max(width, LEAST_LABEL_DIGITS));
+    if (names == CodeNames::byte_hexadecimal)
+        return font2c::format_hex(out, code, std::max(width, LEAST_BYTE_LABEL_DIGITS));
     const std::string_view row_cell = jis_row_cell(out, code);
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(row_cell.size()), out.end(), ' ');
     return {out.data(), std::max(width, row_cell.size())};

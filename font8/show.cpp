@@ -9,10 +9,22 @@
 namespace font8 {
 namespace {
 
+// "0x" and at least four hexadecimal digits, or two for single bytes; or row-cell.
+std::string code_label(std::uint32_t code, CodeNames names) {
+    font2c::NumberText number;
+    switch (names) {
+        case CodeNames::jis0208:
+            return std::string(jis_row_cell(number, code));
+        case CodeNames::byte_hexadecimal:
+            return "0x" + std::string(font2c::format_hex(number, code, 2));
+        case CodeNames::hexadecimal:
+            break;
+    }
+    return font2c::code_text(code);
+}
+
 void append_code(std::string& text, std::uint32_t code, CodeNames names, std::size_t width) {
-    font2c::NumberText row_cell;
-    const std::string number =
-        names == CodeNames::jis0208 ? std::string(jis_row_cell(row_cell, code)) : font2c::code_text(code);
+    const std::string number = code_label(code, names);
     text += number;
     if (number.size() < width) text.append(width - number.size(), ' ');
 }

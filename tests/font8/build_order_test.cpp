@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -107,8 +108,110 @@ INSTANTIATE_TEST_SUITE_P(
                   TINY,
                   {"--order", "encoding:65-65"},
                   tiny_font(0x41, 0x41),
-                  "font8: out.fnt: 1 character written, 0 missing, 0 cut\n"}),
+                  "font8: out.fnt: 1 character written, 0 missing, 0 cut\n"},
+        OrderCase{"a Unicode font in the IBM PC's order",
+                  TINY,
+                  {"--order", "cp437"},
+                  font_of(256, {{0x21, TINY_BDF.at(U'!')},
+                                {0x41, TINY_BDF.at(U'A')},
+                                {0x67, TINY_BDF.at(U'g')},
+                                {0x8F, TINY_BDF.at(U'\u00C5')},
+                                {0xDB, TINY_BDF.at(U'\u2588')}}),
+                  "font8: out.fnt: 256 characters written, 251 missing, 3 cut\n"
+                  "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x008F, 0x00DB\n"
+                  "font8: out.fnt: 251 of the 256 codes of cp437 without a glyph: "
+                  "0x0000, 0x0001, 0x0002, 0x0003, 0x0004 and 246 more\n"},
+        OrderCase{
+            "a Unicode font in 8-bit JIS, which has no A with ring nor full block",
+            TINY,
+            {"--order", "jisx0201"},
+            font_of(256, {{0x21, TINY_BDF.at(U'!')}, {0x41, TINY_BDF.at(U'A')}, {0x67, TINY_BDF.at(U'g')}}),
+            "font8: out.fnt: 256 characters written, 253 missing, 1 cut\n"
+            "font8: out.fnt: 1 character lost pixels outside the cell: 0x0067\n"
+            "font8: out.fnt: 188 of the 191 codes of jisx0201 without a glyph: "
+            "0x0000, 0x0001, 0x0002, 0x0003, 0x0004 and 183 more\n"},
+        OrderCase{"a JIS X 0208 font by JIS code",
+                  JIS,
+                  {"--order", "jis"},
+                  font_of(0x7E7F, {{0x2422, JIS_A_HIRAGANA}, {0x3021, JIS_A_KANJI}, {0x7426, JIS_LAST}}),
+                  "font8: out.fnt: 32383 characters written, 32380 missing, 0 cut\n"
+                  "font8: out.fnt: 8833 of the 8836 codes of jis without a glyph: "
+                  "0x2121, 0x2122, 0x2123, 0x2124, 0x2125 and 8828 more\n"},
+        OrderCase{"a JIS X 0208 font by Shift_JIS code",
+                  JIS,
+                  {"--order", "sjis"},
+                  font_of(0xFCFD, {{0x82A0, JIS_A_HIRAGANA}, {0x889F, JIS_A_KANJI}, {0xEAA4, JIS_LAST}}),
+                  "font8: out.fnt: 64765 characters written, 64762 missing, 0 cut\n"
+                  "font8: out.fnt: 8833 of the 8836 codes of sjis without a glyph: "
+                  "0x8140, 0x8141, 0x8142, 0x8143, 0x8144 and 8828 more\n"}),
     NameFromWhat());
+
+// A JIS X 0208 font has none of the IBM PC's or the half-width characters:
+// refused before any file is made.
+TEST(Font8BuildOrder, CodeOrdersBeyondJisX0208AreRefusedForJisFonts) {
+    for (const std::string order : {"cp437", "jisx0201"}) {
+        ScratchDir dir;
+        const Ended run =
+            run_font8(dir.path(), {"build", fixture("jis.bdf").string(), "-o", "out.fnt", "--order", order});
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.error_output,
+                  "font8: out.fnt: --order " + order +
+                      " takes a font with a Unicode map; a JIS X 0208 font gives --order sjis, "
+                      "jis or jis0208\n");
+        EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{});
+    }
+}
+
+// misaki's characters in the code orders are its Unicode characters, each
+// at its code: cp437, sjis and jis against one-character Unicode builds.
+TEST(Font8BuildOrder, CodeOrdersOfMisakiHoldItsUnicodeCharacters) {
+    if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
+    struct Expected {
+        const char* order;
+        std::size_t characters;
+        std::uint32_t code;
+        char32_t code_point;
+    };
+    const std::vector<Expected> expected = {
+        {"cp437", 0x100, 0x41, U'A'},     {"cp437", 0x100, 0xE0, 0x03B1},
+        {"cp437", 0x100, 0xC4, 0x2500},   {"cp437", 0x100, 0xF8, 0x00B0},
+        {"sjis", 0xFCFD, 0x5C, U'\\'},    {"sjis", 0xFCFD, 0xB1, 0xFF71},
+        {"sjis", 0xFCFD, 0x815F, 0xFF3C}, {"sjis", 0xFCFD, 0x82A0, 0x3042},
+        {"sjis", 0xFCFD, 0x889F, 0x4E9C}, {"jis", 0x7E7F, 0x2422, 0x3042},
+        {"jis", 0x7E7F, 0x3021, 0x4E9C},  {"jisx0201", 0x100, 0xB1, 0xFF71}};
+    ScratchDir dir;
+    std::map<std::string, std::string> built;
+    for (const char* order : {"cp437", "sjis", "jis", "jisx0201"}) {
+        const std::string file = std::string(order) + ".fnt";
+        const Ended run =
+            run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", file, "--order", order});
+        ASSERT_EQ(run.exit_status, 0) << run.error_output;
+        // misaki has every character of JIS X 0208 (32383 - 6879 missing), and
+        // not every one of the others.
+        if (std::string(order) == "jis") {
+            EXPECT_EQ(run.error_output, "font8: jis.fnt: 32383 characters written, 25504 missing, 0 cut\n");
+        } else {
+            EXPECT_NE(run.error_output.find(std::string(" codes of ") + order + " without a glyph: "),
+                      std::string::npos)
+                << run.error_output;
+        }
+        built[order] = read_file(dir / file);
+    }
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.order) + " " + code_name(e.code));
+        char range[40];
+        std::snprintf(range, sizeof range, "unicode:0x%X-0x%X", static_cast<unsigned>(e.code_point),
+                      static_cast<unsigned>(e.code_point));
+        ASSERT_EQ(
+            run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "one.fnt", "--order", range})
+                .exit_status,
+            0);
+        const std::string glyph = read_file(dir / "one.fnt");
+        EXPECT_NE(glyph, std::string(8, '\0'));
+        ASSERT_EQ(built[e.order].size(), e.characters * 8);
+        EXPECT_EQ(built[e.order].substr(std::size_t{e.code} * 8, 8), glyph);
+    }
+}
 
 // A TrueType font's own codes are those of its character map: Unicode for
 // misaki, so the range gives what the Unicode order gives.

@@ -57,6 +57,8 @@ std::string described(const std::optional<CharacterOrder>& order) {
             return "native";
         case CharacterOrder::Kind::automatic:
             return "automatic";
+        case CharacterOrder::Kind::code_order:
+            return "code order " + std::string(name_of(order->code_order));
         case CharacterOrder::Kind::unicode:
         case CharacterOrder::Kind::encoding:
             break;
@@ -83,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLine, ParseOrderTest,
     ::testing::Values(
         OrderCase{"jis0208", "jis0208", "jis0208"}, OrderCase{"native", "native", "native"},
+        OrderCase{"cp437", "cp437", "code order cp437"}, OrderCase{"sjis", "sjis", "code order sjis"},
+        OrderCase{"jisx0201", "jisx0201", "code order jisx0201"}, OrderCase{"jis", "jis", "code order jis"},
+        OrderCase{"code order capitalized", "SJIS", "none"}, OrderCase{"code page number", "cp932", "none"},
+        OrderCase{"code order with a range", "jis:0x2121-0x7E7E", "none"},
         OrderCase{"unicode range in hexadecimal", "unicode:0x21-0x7E", "unicode 21-7e"},
         OrderCase{"unicode range in decimal", "unicode:65-90", "unicode 41-5a"},
         OrderCase{"unicode range of mixed bases", "unicode:0X100-512", "unicode 100-200"},

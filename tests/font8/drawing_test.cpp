@@ -143,7 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
             "jis_row_cell_of_the_first", {"f.fnt", "--order", "jis0208", "--count", "2"}, "01-01    01-02"},
         CodesCase{"jis_row_cell_at_the_end_of_a_row",
                   {"f.fnt", "--order", "jis0208", "--from", "93", "--count", "2"},
-                  "01-94    02-01"}),
+                  "01-94    02-01"},
+        CodesCase{"cp437_in_two_digits",
+                  {"f.fnt", "--order", "cp437", "--from", "0xC6", "--count", "2"},
+                  "0xC6     0xC7"},
+        CodesCase{
+            "jisx0201_in_two_digits", {"f.fnt", "--order", "jisx0201", "--count", "2"}, "0x00     0x01"},
+        CodesCase{"single_byte_order_beyond_a_byte",
+                  {"f.fnt", "--order", "cp437", "--first", "0x100", "--count", "1"},
+                  "0x100"},
+        CodesCase{"sjis_in_four_digits",
+                  {"f.fnt", "--order", "sjis", "--first", "0x8140", "--count", "2"},
+                  "0x8140   0x8141"},
+        CodesCase{"jis_in_four_digits",
+                  {"font01.c", "--order", "jis", "--from", "0x21", "--count", "1"},
+                  "0x0021"}),
     NameFromWhat());
 
 // The character at code 94 + 1 is JIS row 2, cell 2: its label is "02-02"
@@ -165,6 +179,23 @@ TEST(Font8Drawing, SheetLabelsJisRowCell) {
     EXPECT_TRUE(shows(picture, 1, 24, 1, ZERO));
     EXPECT_TRUE(shows(picture, 1, 32, 1, TWO));
     EXPECT_TRUE(shows(picture, 1, 5 * 8 + 1, 1, Glyph{95, 95, 95, 95, 95, 95, 95, 95}));
+}
+
+// A single-byte order labels its rows in two digits: the sheet is three
+// units narrower than with four.
+TEST(Font8Drawing, SheetLabelsSingleByteCodesInTwoDigits) {
+    ScratchDir dir;
+    write_file(dir / "f.fnt", numbered_font(200));
+    const Ended ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
+                                               "4", "--order", "cp437", "--from", "0x20", "--count", "1"});
+    ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
+    constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};
+    constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
+    const Picture picture = decode_png(dir / "f.png");
+    EXPECT_EQ(picture.width, 2 * 8 + 1 + 4 * 9);
+    EXPECT_TRUE(shows(picture, 1, 0, 1, TWO));
+    EXPECT_TRUE(shows(picture, 1, 8, 1, ZERO));
+    EXPECT_TRUE(shows(picture, 1, 2 * 8 + 1, 1, Glyph{32, 32, 32, 32, 32, 32, 32, 32}));
 }
 
 // --- inputs ---
@@ -274,9 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"a_font_source_file_given_twice",
                                   {"show", "src/font01.c", "src/font02.c", "src/font01.c"},
                                   "font8: src/font01.c: given twice\n"},
-                      RefusedCase{"an_order_other_than_jis0208",
-                                  {"show", "f.fnt", "--order", "unicode:0x20-0x7E"},
-                                  "font8: --order of sheet and show is jis0208\n"},
+                      RefusedCase{
+                          "an_order_other_than_a_code_order",
+                          {"show", "f.fnt", "--order", "unicode:0x20-0x7E"},
+                          "font8: --order of sheet and show is jis0208, cp437, sjis, jisx0201 or jis\n"},
                       RefusedCase{"first_with_jis_row_cell",
                                   {"sheet", "f.fnt", "-o", "s.png", "--order", "jis0208", "--first", "1"},
                                   "font8: --first and --order jis0208 exclude each other\n"},

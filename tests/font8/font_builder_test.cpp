@@ -30,13 +30,14 @@ public:
     std::map<char32_t, Cell> by_code_point;
     std::vector<std::optional<Cell>> in_order;
     std::optional<std::uint64_t> claimed_places;
+    FontEncoding own_encoding = FontEncoding::unicode;  // jis_x0208: by_code_point holds JIS codes
 
     bool has_unicode_map() override { return !by_code_point.empty(); }
     std::optional<Cell> unicode_glyph(char32_t code_point) override {
         const auto found = by_code_point.find(code_point);
         return found == by_code_point.end() ? std::nullopt : std::optional<Cell>(found->second);
     }
-    FontEncoding encoding() override { return FontEncoding::unicode; }
+    FontEncoding encoding() override { return own_encoding; }
     std::optional<Cell> coded_glyph(std::uint32_t code) override { return unicode_glyph(code); }
     NativeOrder native_order() override { return {claimed_places.value_or(in_order.size())}; }
     std::optional<Cell> native_glyph(std::uint32_t place) override {
@@ -120,6 +121,80 @@ TEST(FontBuilder, JisOrderPutsEachCharacterInItsRowAndCell) {
 
 // A font with a Unicode map gets the Basic Multilingual Plane, code by code
 // point; one without keeps its own order.
+// The glyph at `code` of a font file.
+std::string glyph_at(const std::string& font_file, std::uint32_t code) {
+    return font_file.substr(std::size_t{code} * 8, 8);
+}
+
+CharacterOrder code_order(CodeOrder order) {
+    return {CharacterOrder::Kind::code_order, 0, 0, order};
+}
+
+// A code order puts each character at its code; the summary counts the codes
+// of the order the font lacks apart from the places the order leaves unused.
+TEST(FontBuilder, CodeOrderPutsUnicodeCharactersAtTheirCodes) {
+    FewGlyphs font;
+    font.by_code_point = {{U'A', WHOLE}, {0xFF71, CUT}, {0x3042, WHOLE}, {0x2588, WHOLE}};
+    const Built sjis = built(font, code_order(CodeOrder::sjis), PixelLayout::rows);
+    ASSERT_EQ(sjis.bytes.size(), 0xFCFDU * 8);
+    EXPECT_EQ(glyph_at(sjis.bytes, 0x41), bytes_of({L_SHAPE}));
+    EXPECT_EQ(glyph_at(sjis.bytes, 0xB1), bytes_of({SECOND_OF_TOP_ROW}));
+    EXPECT_EQ(glyph_at(sjis.bytes, 0x82A0), bytes_of({L_SHAPE}));
+    EXPECT_EQ(sjis.bytes.find_first_not_of('\0', 0x82A0 * 8 + 8), std::string::npos);
+    EXPECT_EQ(sjis.summary.missing, 0xFCFDU - 3);
+    EXPECT_GT(sjis.summary.codes, 9000U);
+    EXPECT_LT(sjis.summary.codes, 0x2000U + 0x100U + 94U * 94U);
+    EXPECT_EQ(sjis.summary.lacking, sjis.summary.codes - 3);
+    EXPECT_EQ(sjis.summary.lacking_codes, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
+
+    const Built cp437 = built(font, code_order(CodeOrder::cp437), PixelLayout::rows);
+    ASSERT_EQ(cp437.bytes.size(), 256U * 8);
+    EXPECT_EQ(glyph_at(cp437.bytes, 0x41), bytes_of({L_SHAPE}));
+    EXPECT_EQ(glyph_at(cp437.bytes, 0xDB), bytes_of({L_SHAPE}));
+    EXPECT_EQ(cp437.summary.codes, 256U);
+    EXPECT_EQ(cp437.summary.lacking, 254U);
+}
+
+// A JIS X 0208 font gives jis by its own codes and sjis through the
+// arithmetic from Shift_JIS to JIS, the rows' 8836 cells being the codes.
+TEST(FontBuilder, CodeOrderTakesJisX0208FontsByCode) {
+    FewGlyphs font;
+    font.own_encoding = FontEncoding::jis_x0208;
+    font.by_code_point = {{0x2422, WHOLE}, {0x7426, CUT}, {0x41, WHOLE}};
+    const Built jis = built(font, code_order(CodeOrder::jis), PixelLayout::rows);
+    ASSERT_EQ(jis.bytes.size(), 0x7E7FU * 8);
+    EXPECT_EQ(glyph_at(jis.bytes, 0x2422), bytes_of({L_SHAPE}));
+    EXPECT_EQ(glyph_at(jis.bytes, 0x7426), bytes_of({SECOND_OF_TOP_ROW}));
+    EXPECT_EQ(glyph_at(jis.bytes, 0x41), bytes_of({NONE}));
+    EXPECT_EQ(jis.summary.codes, 94U * 94U);
+    EXPECT_EQ(jis.summary.lacking, 94U * 94U - 2);
+    EXPECT_EQ(jis.summary.lacking_codes,
+              (std::vector<std::uint32_t>{0x2121, 0x2122, 0x2123, 0x2124, 0x2125}));
+
+    const Built sjis = built(font, code_order(CodeOrder::sjis), PixelLayout::rows);
+    EXPECT_EQ(glyph_at(sjis.bytes, 0x82A0), bytes_of({L_SHAPE}));
+    EXPECT_EQ(glyph_at(sjis.bytes, 0xEAA4), bytes_of({SECOND_OF_TOP_ROW}));
+    EXPECT_EQ(glyph_at(sjis.bytes, 0x41), bytes_of({NONE}));
+    EXPECT_EQ(sjis.summary.codes, 94U * 94U);
+    EXPECT_EQ(sjis.summary.lacking_codes,
+              (std::vector<std::uint32_t>{0x8140, 0x8141, 0x8142, 0x8143, 0x8144}));
+}
+
+TEST(FontBuilder, CodeOrdersBeyondJisX0208AreRefusedForJisFonts) {
+    FewGlyphs font;
+    font.own_encoding = FontEncoding::jis_x0208;
+    font.by_code_point = {{0x2422, WHOLE}};
+    for (const CodeOrder order : {CodeOrder::cp437, CodeOrder::jisx0201}) {
+        try {
+            plan_build(font, code_order(order), "out.fnt");
+            ADD_FAILURE() << name_of(order) << " taken";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.file(), "out.fnt");
+            EXPECT_NE(std::string(failure.what()).find(name_of(order)), std::string::npos) << failure.what();
+        }
+    }
+}
+
 TEST(FontBuilder, DefaultOrderIsUnicodeWhereTheFontHasAMap) {
     FewGlyphs mapped;
     mapped.by_code_point = {{0x41, WHOLE}, {0xFFFF, CUT}, {0x10000, WHOLE}};
@@ -169,7 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanCase{"code range just below 2 GiB", 0, {Kind::encoding, 1, LARGEST}, LARGEST},
                       PlanCase{"code range of 2 GiB", 0, {Kind::encoding, 0, LARGEST}, std::nullopt},
                       PlanCase{"every 32-bit code", 0, {Kind::encoding, 0, UINT32_MAX}, std::nullopt},
-                      PlanCase{"JIS X 0208", 0, {Kind::jis0208}, 94 * 94}),
+                      PlanCase{"JIS X 0208", 0, {Kind::jis0208}, 94 * 94},
+                      PlanCase{"cp437", 0, {Kind::code_order, 0, 0, CodeOrder::cp437}, 0x100},
+                      PlanCase{"sjis up to 0xFCFC", 0, {Kind::code_order, 0, 0, CodeOrder::sjis}, 0xFCFD},
+                      PlanCase{"jisx0201", 0, {Kind::code_order, 0, 0, CodeOrder::jisx0201}, 0x100},
+                      PlanCase{"jis up to 0x7E7E", 0, {Kind::code_order, 0, 0, CodeOrder::jis}, 0x7E7F}),
     NameFromWhat());
 
 }  // namespace

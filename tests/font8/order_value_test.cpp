@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderValueCase{"one_code_point", "unicode:0x41",
                        "font8: --order unicode:0x41: not a range FIRST-LAST\n"},
         OrderValueCase{"an_unknown_order", "ascii",
-                       "font8: --order is jis0208, unicode:FIRST-LAST, encoding:FIRST-LAST or native\n"}),
+                       "font8: --order is jis0208, cp437, sjis, jisx0201, jis, unicode:FIRST-LAST, "
+                       "encoding:FIRST-LAST or native\n"}),
     NameFromWhat());
 
 }  // namespace
