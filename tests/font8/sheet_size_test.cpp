@@ -3,7 +3,6 @@
 // chosen with --from and --count.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -33,16 +32,19 @@ struct TooLargeCase {
 
 class TooLargeSheetTest : public ::testing::TestWithParam<TooLargeCase> {};
 
-// Refused in well under the seconds that drawing would take, with nothing written.
+// Refused in well under the processor seconds that drawing would take (a
+// child that draws is ended by SIGXCPU), with nothing written. Processor
+// time rather than the clock's, which other work on the machine stretches.
 TEST_P(TooLargeSheetTest, IsRefusedAtOnce) {
     const TooLargeCase& c = GetParam();
     ScratchDir dir;
     write_file(dir / "big.fnt", font_bytes(c.font_size, 4));
     std::vector<std::string> args{"sheet", "big.fnt", "-o", "big.png"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const auto start = std::chrono::steady_clock::now();
-    const Ended ended = run_font8(dir.path(), args);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3 * BUDGET_FACTOR));
+    ChildSetup drawing_stopped;
+    drawing_stopped.cpu_seconds_limit = 3 * BUDGET_FACTOR;
+    const Ended ended = run_font8(dir.path(), args, drawing_stopped);
+    EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, c.expected_error);
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"big.fnt"}));
