@@ -35,7 +35,8 @@ constexpr int EXIT_TROUBLE = 2;
 constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
     "[--order jis0208|unicode:FIRST-LAST|encoding:FIRST-LAST|native]\n"
-    "                   [--layout rows|rows-lsb|columns] [--size N] [--rows FIRST-LAST]\n"
+    "                   [--layout rows|rows-lsb|columns] [--size N | --outlines N] [--rows FIRST-LAST]\n"
+    "                   [--face N]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "                   [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
@@ -55,6 +56,8 @@ struct BuildReport {
     bool sparse_native = false;  // the font's own codes from 0, gaps written as missing
     bool jis_encoded = false;
     std::uint64_t glyphs_without_code = 0;
+    std::string input;
+    std::vector<std::string> remarks;  // of the input font
 };
 
 // The words of a command line after the command: options that take a value,
@@ -160,12 +163,13 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
         text += file + count_of(built.glyphs_without_code, "glyph") +
                 " without a code (none, or beyond 0x10FFFF) left out\n";
     }
+    for (const std::string& remark : built.remarks) text += "font8: " + built.input + ": " + remark + "\n";
     return text;
 }
 
 int run_build(int argc, char** argv) {
-    const Arguments arguments =
-        parse_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--rows"});
+    const Arguments arguments = parse_arguments(
+        argc, argv, {"-o", "--order", "--layout", "--size", "--outlines", "--rows", "--face"});
     const auto output = arguments.option("-o");
     if (arguments.positional.size() != 1 || !output)
         throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
@@ -180,6 +184,13 @@ int run_build(int argc, char** argv) {
     SizeChoice choice;
     if (const auto size = arguments.option("--size"))
         choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
+    if (const auto size = arguments.option("--outlines")) {
+        if (choice.size) throw UsageError("--size and --outlines exclude each other");
+        choice.size = static_cast<std::uint32_t>(parse_count("--outlines", *size, 1, 255));
+        choice.outlines = true;
+    }
+    if (const auto face = arguments.option("--face"))
+        choice.face = static_cast<std::uint32_t>(parse_count("--face", *face, 0, UINT32_MAX));
     if (const auto rows = arguments.option("--rows")) {
         choice.rows = parse_rows(*rows);
         if (!choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
@@ -192,7 +203,9 @@ int run_build(int argc, char** argv) {
     BuildReport built{{},
                       plan.order.kind == CharacterOrder::Kind::native && native.by_code,
                       font->encoding() == FontEncoding::jis_x0208,
-                      native.glyphs_without_code};
+                      native.glyphs_without_code,
+                      arguments.positional[0],
+                      font->remarks()};
     write_output(*output, [&](std::FILE* file) {
         const auto summary = build_font(*font, plan, *layout, [&](const std::array<std::uint8_t, 8>& bytes) {
             return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
