@@ -40,8 +40,8 @@ struct RowRange {
 // a collection.
 struct SizeChoice {
     std::optional<std::uint32_t> size;
-    bool outlines = false;
     std::optional<RowRange> rows;
+    bool outlines = false;
     std::optional<std::uint32_t> face;
 };
 
