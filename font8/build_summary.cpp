@@ -52,6 +52,7 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
         text += file + count_of(built.glyphs_without_code, "glyph") +
                 " without a code (none, or beyond 0x10FFFF) left out\n";
     }
+    for (const std::string& remark : built.remarks) text += "font8: " + built.input + ": " + remark + "\n";
     return text;
 }
 

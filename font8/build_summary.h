@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "font_builder.h"
 
@@ -16,6 +17,8 @@ struct BuildReport {
     bool jis_encoded = false;
     std::uint64_t glyphs_without_code = 0;
     std::optional<CodeOrder> code_order;  // whose codes the font lacks are named
+    std::string input;
+    std::vector<std::string> remarks;  // of the input font
 };
 
 // One line of the characters written; a line more for the characters that

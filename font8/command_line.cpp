@@ -172,7 +172,7 @@ bool asks_for_help(int argc, char** argv) {
 
 BuildRequest build_request(int argc, char** argv) {
     const Arguments arguments =
-        split_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--rows"});
+        split_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--outlines", "--rows", "--face"});
     const auto output = arguments.option("-o");
     if (arguments.positional.size() != 1 || !output)
         throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
@@ -187,6 +187,13 @@ BuildRequest build_request(int argc, char** argv) {
     request.layout = layout_of(arguments.option("--layout").value_or("rows"));
     if (const auto size = arguments.option("--size"))
         request.choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
+    if (const auto size = arguments.option("--outlines")) {
+        if (request.choice.size) throw UsageError("--size and --outlines exclude each other");
+        request.choice.size = static_cast<std::uint32_t>(parse_count("--outlines", *size, 1, 255));
+        request.choice.outlines = true;
+    }
+    if (const auto face = arguments.option("--face"))
+        request.choice.face = static_cast<std::uint32_t>(parse_count("--face", *face, 0, UINT32_MAX));
     if (const auto rows = arguments.option("--rows")) {
         request.choice.rows = parse_rows(*rows);
         if (!request.choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");

@@ -22,7 +22,7 @@ namespace font8 {
 inline constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
     "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
-    "                   [--size N] [--rows FIRST-LAST]\n"
+    "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"

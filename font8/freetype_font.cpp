@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "cell_placement.h"
 #include "failure.h"
+#include "font_damage_check.h"
 
 namespace font8 {
 namespace {
@@ -53,12 +55,12 @@ public:
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) throw Failure(path_, "FreeType cannot start");
         library_.reset(library);
-        FT_Face face = nullptr;
-        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes_.data()),
-                               static_cast<FT_Long>(bytes_.size()), 0, &face) != 0) {
-            throw Failure(path_, "not a font (BDF, PCF, TrueType, OpenType or PSF)");
+        open_face(0);
+        if (choice.face && *choice.face >= faces_) {
+            throw Failure(path_, "no face " + std::to_string(*choice.face) + ": " + faces_text() +
+                                     (faces_ > 1 ? ", from 0 to " + std::to_string(faces_ - 1) : ", 0"));
         }
-        face_.reset(face);
+        if (choice.face.value_or(0) > 0) open_face(*choice.face);
         if (face_->num_glyphs < 0 || face_->num_fixed_sizes < 0 ||
             (face_->num_fixed_sizes > 0 && face_->available_sizes == nullptr)) {
             throw Failure(path_, "damaged font: negative counts");
@@ -66,7 +68,8 @@ public:
         select_size(choice);
         const FontBox box{size_, ceil_pixels(face_->size->metrics.ascender),
                           ceil_pixels(-face_->size->metrics.descender)};
-        placement_.emplace(place_font(path_, box, choice.rows, sizes_found()));
+        placement_.emplace(place_font(path_, box, choice.rows, sizes_found(),
+                                      [this](RowTally& tally) { tally_glyphs(tally); }));
         const std::string_view format = FT_Get_Font_Format(face_.get());
         by_code_ = format == "BDF" || format == "PCF";
         // FreeType selects a Unicode map where there is one; a BDF or PCF
@@ -110,25 +113,71 @@ public:
         return placed_once(place);
     }
 
+    std::vector<std::string> remarks() const override {
+        if (faces_ < 2) return {};
+        return {"face " + std::to_string(face_->face_index) + " taken of the " + std::to_string(faces_) +
+                " in the collection; --face N picks another"};
+    }
+
 private:
-    // --size picks a strike of that size or renders outlines at it;
-    // otherwise the largest strike no taller than the cell (or else the
-    // smallest), or outlines at the largest size whose ascender and
-    // descender fit the cell.
+    // A font FreeType cannot open is named by the format its first bytes
+    // claim, if any: damaged rather than no font at all.
+    void open_face(std::uint32_t index) {
+        face_.reset();
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library_.get(), reinterpret_cast<const FT_Byte*>(bytes_.data()),
+                               static_cast<FT_Long>(bytes_.size()), static_cast<FT_Long>(index),
+                               &face) != 0) {
+            const std::string_view format = format_by_signature(bytes_);
+            if (format.empty()) throw Failure(path_, "not a font (BDF, PCF, TrueType, OpenType or PSF)");
+            throw Failure(path_, "damaged " + std::string(format) + " font: FreeType cannot read it");
+        }
+        face_.reset(face);
+        faces_ = static_cast<std::uint64_t>(std::max<FT_Long>(face_->num_faces, 1));
+    }
+
+    std::string faces_text() const {
+        return faces_ > 1 ? "the collection has " + std::to_string(faces_) + " faces"
+                          : "the font has one face";
+    }
+
+    // --size picks a strike of that size or renders outlines at it,
+    // --outlines renders outlines at it whatever the strikes; otherwise the
+    // largest strike no taller than the cell, or outlines at the largest
+    // size whose ascender and descender fit the cell, or else the smallest
+    // strike. Outlines below the font's smallest strike lose strokes: they
+    // are refused but with --outlines.
     void select_size(const SizeChoice& choice) {
+        const bool scalable = FT_IS_SCALABLE(face_.get());
+        if (choice.outlines) {
+            if (scalable && set_outline_size(*choice.size)) return;
+            throw Failure(path_, "has no outlines (sizes: " + sizes_found() + ")");
+        }
         if (choice.size) {
             if (select_strike_of_size(*choice.size)) return;
-            if (FT_IS_SCALABLE(face_.get()) && set_outline_size(*choice.size)) return;
+            if (scalable && set_outline_size(*choice.size)) return refuse_below_strikes();
             throw Failure(path_,
                           "no size " + std::to_string(*choice.size) + " (sizes: " + sizes_found() + ")");
         }
-        if (FT_IS_SCALABLE(face_.get())) {
+        if (select_fitting_strike()) return;
+        if (scalable) {
             for (std::uint32_t size = CELL_PIXELS; size > 0; --size) {
-                if (set_outline_size(size) && box_height() <= CELL_PIXELS) return;
+                if (set_outline_size(size) && box_height() <= CELL_PIXELS) return refuse_below_strikes();
             }
             throw Failure(path_, "cannot be rendered to fit 8 pixels; --size N picks a size");
         }
-        if (!select_default_strike()) throw Failure(path_, "has no sizes");
+        if (!select_smallest_strike()) throw Failure(path_, "has no sizes");
+    }
+
+    void refuse_below_strikes() const {
+        const auto smallest = smallest_strike();
+        if (!smallest || strike_size(*smallest) <= size_) return;
+        const std::string strike = std::to_string(strike_size(*smallest));
+        const std::string size = std::to_string(size_);
+        throw Failure(path_, "its outlines at " + size + " pixels would lose strokes: its bitmaps start at " +
+                                 strike + " (sizes: " + sizes_found() + "); --size " + strike +
+                                 " with --rows FIRST-LAST takes that strike, --outlines " + size +
+                                 " renders the outlines anyway");
     }
 
     bool select_strike_of_size(std::uint32_t size) {
@@ -138,19 +187,29 @@ private:
         return false;
     }
 
-    // The largest strike that fits the cell, or else the smallest.
-    bool select_default_strike() {
+    // The largest strike that fits the cell.
+    bool select_fitting_strike() {
         std::optional<FT_Int> largest_fitting;
-        std::optional<FT_Int> smallest;
         for (FT_Int i = 0; i < face_->num_fixed_sizes; ++i) {
             if (face_->available_sizes[i].height <= CELL_PIXELS &&
                 (!largest_fitting || strike_size(i) > strike_size(*largest_fitting))) {
                 largest_fitting = i;
             }
+        }
+        return largest_fitting && select_strike(*largest_fitting);
+    }
+
+    std::optional<FT_Int> smallest_strike() const {
+        std::optional<FT_Int> smallest;
+        for (FT_Int i = 0; i < face_->num_fixed_sizes; ++i) {
             if (!smallest || strike_size(i) < strike_size(*smallest)) smallest = i;
         }
-        const auto chosen = largest_fitting ? largest_fitting : smallest;
-        return chosen && select_strike(*chosen);
+        return smallest;
+    }
+
+    bool select_smallest_strike() {
+        const auto smallest = smallest_strike();
+        return smallest && select_strike(*smallest);
     }
 
     bool select_strike(FT_Int index) {
@@ -236,14 +295,14 @@ private:
         return std::int64_t{box.xMax} - box.xMin <= MOST && std::int64_t{box.yMax} - box.yMin <= MOST;
     }
 
-    // The glyph's pixels placed in the cell; a glyph that FreeType cannot
-    // render, or renders as no bitmap font8 draws, is unrenderable.
-    Cell glyph(FT_UInt index) {
-        Cell cell;
+    // Renders the glyph and calls `visit(x, row)` for each of its pixels,
+    // `row` rows below the baseline; false when FreeType cannot render it,
+    // or renders it as no bitmap font8 draws.
+    template <typename Visit>
+    bool render(FT_UInt index, Visit visit) {
         if (!small_enough(index) || FT_Load_Glyph(face_.get(), index, LOAD_FLAGS | FT_LOAD_RENDER) != 0 ||
             !drawable(face_->glyph->bitmap)) {
-            cell.unrenderable = true;
-            return cell;
+            return false;
         }
         const FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
@@ -251,11 +310,27 @@ private:
             const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
             for (unsigned x = 0; x < bitmap.width; ++x) {
                 if (pixel_set(bitmap, row, x))
-                    placement_->ink(cell, std::int64_t{slot->bitmap_left} + x,
-                                    std::int64_t{y} - slot->bitmap_top);
+                    visit(std::int64_t{slot->bitmap_left} + x, std::int64_t{y} - slot->bitmap_top);
             }
         }
+        return true;
+    }
+
+    // The glyph's pixels placed in the cell.
+    Cell glyph(FT_UInt index) {
+        Cell cell;
+        cell.unrenderable =
+            !render(index, [&](std::int64_t x, std::int64_t row) { placement_->ink(cell, x, row); });
         return cell;
+    }
+
+    // Glyph 0 is no character: TrueType's .notdef, or the default glyph
+    // that FreeType puts before a BDF font's own.
+    void tally_glyphs(RowTally& tally) {
+        for (FT_Long index = 1; index < face_->num_glyphs; ++index) {
+            render(static_cast<FT_UInt>(index), [&](std::int64_t, std::int64_t row) { tally.ink(row); });
+            tally.end_glyph();
+        }
     }
 
     // A bitmap of one or eight bits a pixel whose rows hold its width, of a
@@ -279,6 +354,7 @@ private:
     std::string bytes_;  // FreeType reads the face from here
     std::unique_ptr<FT_LibraryRec_, LibraryRelease> library_;
     std::unique_ptr<FT_FaceRec_, FaceRelease> face_;
+    std::uint64_t faces_ = 1;  // of a collection
     std::int64_t size_ = 0;
     std::optional<CellPlacement> placement_;
     bool by_code_ = false;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace font8 {
 
@@ -33,10 +35,14 @@ struct RowRange {
 };
 
 // The size the user asks for: a bitmap strike or outline size in pixels,
-// and the rows of the font to keep when it is taller than the cell.
+// or outlines at that size even where the font has strikes of its own; the
+// rows of the font to keep when it is taller than the cell; and the face of
+// a collection.
 struct SizeChoice {
     std::optional<std::uint32_t> size;
     std::optional<RowRange> rows;
+    bool outlines = false;
+    std::optional<std::uint32_t> face;
 };
 
 // A font's own order: how many places it has (beyond 32 bits when the font
@@ -66,6 +72,10 @@ public:
     // The font's own order, and the glyph at each of its places.
     virtual NativeOrder native_order() = 0;
     virtual std::optional<Cell> native_glyph(std::uint32_t place) = 0;
+
+    // What the build summary tells of the font beside its counts, such as
+    // the face taken of a collection.
+    virtual std::vector<std::string> remarks() const { return {}; }
 };
 
 }  // namespace font8

@@ -8,6 +8,7 @@
 #include "failure.h"
 #include "file_kind.h"
 #include "files.h"
+#include "font_damage_check.h"
 #include "freetype_font.h"
 #include "psf_font.h"
 
@@ -69,6 +70,7 @@ std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::strin
     if (is_psf(bytes)) return read_psf(path, std::move(bytes), choice);
     if (is_gzip(bytes)) throw Failure(path, "gzip data inside gzip data, which font8 does not read");
     if (is_lzw(bytes)) throw Failure(path, "compressed with compress (.Z), which font8 does not read");
+    check_font_damage(path, bytes);
     return open_freetype_font(path, std::move(bytes), choice);
 }
 

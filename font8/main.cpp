@@ -41,7 +41,9 @@ int run_build(int argc, char** argv) {
                       native.glyphs_without_code,
                       plan.order.kind == CharacterOrder::Kind::code_order
                           ? std::optional<CodeOrder>(plan.order.code_order)
-                          : std::nullopt};
+                          : std::nullopt,
+                      request.input,
+                      font->remarks()};
     system.write_output(request.output, [&](std::FILE* file) {
         const auto summary =
             build_font(*font, plan, request.layout, [&](const std::array<std::uint8_t, 8>& bytes) {

@@ -118,12 +118,33 @@ std::optional<char32_t> utf8_code_point(std::string_view bytes, std::size_t& at)
     return value;
 }
 
+// Calls `visit(x, row)` for each pixel set of glyph `place`, `row` rows
+// below the baseline, its rows' padding bits left aside.
+template <typename Visit>
+void for_each_pixel(std::string_view bytes, const Geometry& geometry, std::uint32_t place, Visit visit) {
+    const std::size_t row_bytes = geometry.row_bytes;
+    std::size_t row = geometry.glyphs_at + static_cast<std::size_t>(place) * geometry.glyph_size;
+    for (std::uint32_t y = 0; y < geometry.height; ++y, row += row_bytes) {
+        for (std::uint32_t x = 0; x < geometry.width; ++x) {
+            if ((static_cast<std::uint8_t>(bytes[row + x / 8]) >> (7 - x % 8) & 1) != 0)
+                visit(x, std::int64_t{y} - geometry.height);
+        }
+    }
+}
+
 // PSF fonts carry no baseline: the whole glyph counts as ascent.
-CellPlacement placement_of(const std::string& path, const Geometry& geometry, const SizeChoice& choice) {
+CellPlacement placement_of(const std::string& path, std::string_view bytes, const Geometry& geometry,
+                           const SizeChoice& choice) {
     const std::string size = std::to_string(geometry.height);
     if (choice.size && *choice.size != geometry.height)
         throw Failure(path, "no size " + std::to_string(*choice.size) + " (sizes: " + size + ")");
-    return place_font(path, {geometry.height, geometry.height, 0}, choice.rows, size);
+    const auto tally_glyphs = [&](RowTally& tally) {
+        for (std::uint32_t place = 0; place < geometry.count; ++place) {
+            for_each_pixel(bytes, geometry, place, [&](std::uint32_t, std::int64_t row) { tally.ink(row); });
+            tally.end_glyph();
+        }
+    };
+    return place_font(path, {geometry.height, geometry.height, 0}, choice.rows, size, tally_glyphs);
 }
 
 class PsfFont final : public InputFont {
@@ -132,7 +153,7 @@ public:
         : path_(std::move(path)),
           bytes_(std::move(bytes)),
           geometry_(geometry_of(path_, bytes_)),
-          placement_(placement_of(path_, geometry_, choice)) {
+          placement_(placement_of(path_, bytes_, geometry_, choice)) {
         if (geometry_.has_table) read_table(geometry_.glyphs_end());
     }
 
@@ -156,19 +177,13 @@ public:
 
     NativeOrder native_order() override { return {geometry_.count}; }
 
-    // The glyph's pixels placed in the cell, its rows' padding bits left
-    // aside; what falls outside counts as cut.
+    // The glyph's pixels placed in the cell; what falls outside counts as
+    // cut.
     std::optional<Cell> native_glyph(std::uint32_t place) override {
         if (place >= geometry_.count) return std::nullopt;
-        const std::size_t row_bytes = geometry_.row_bytes;
-        std::size_t row = geometry_.glyphs_at + static_cast<std::size_t>(place) * geometry_.glyph_size;
         Cell cell;
-        for (std::uint32_t y = 0; y < geometry_.height; ++y, row += row_bytes) {
-            for (std::uint32_t x = 0; x < geometry_.width; ++x) {
-                if ((static_cast<std::uint8_t>(bytes_[row + x / 8]) >> (7 - x % 8) & 1) != 0)
-                    placement_.ink(cell, x, std::int64_t{y} - geometry_.height);
-            }
-        }
+        for_each_pixel(bytes_, geometry_, place,
+                       [&](std::uint32_t x, std::int64_t row) { placement_.ink(cell, x, row); });
         return cell;
     }
 

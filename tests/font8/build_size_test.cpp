@@ -111,6 +111,85 @@ INSTANTIATE_TEST_SUITE_P(
                           "font8: out.fnt: 2 characters lost pixels outside the cell: 0x0000, 0x0026\n"}),
     NameFromWhat());
 
+// The TrueType fixtures of make_strike_ttfs.py: strikes taller than the
+// cell taken with --rows, with or without --size; outlines beside a strike
+// rendered when asked for; a collection's faces. A at code 0, g at 0x26.
+struct TrueTypeCase {
+    const char* what;
+    const char* fixture;
+    std::vector<std::string> options;
+    Glyph a;
+    Glyph g;
+    std::string expected_summary;  // after the first line
+};
+
+class TrueTypeStrikeTest : public ::testing::TestWithParam<TrueTypeCase> {};
+
+TEST_P(TrueTypeStrikeTest, TakesTheSizeAndFaceAskedFor) {
+    const TrueTypeCase& c = GetParam();
+    ScratchDir dir;
+    std::vector<std::string> args{"build",   fixture(c.fixture).string(), "-o", "out.fnt",
+                                  "--order", "unicode:0x41-0x67"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::vector<Glyph> expected(0x27);
+    expected.front() = c.a;
+    expected.back() = c.g;
+    const Ended run = run_font8(dir.path(), args);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.error_output, c.expected_summary);
+    EXPECT_EQ(read_file(dir / "out.fnt"), bytes_of(expected));
+}
+
+const Glyph A12_ROWS_1_TO_8 = {0x20, 0x50, 0x50, 0x88, 0xF8, 0x88, 0x88, 0x88};
+const Glyph G12_ROWS_1_TO_8 = {0x00, 0x00, 0x00, 0x00, 0x70, 0x90, 0x90, 0x70};
+const std::string TWO_CUT =
+    "font8: out.fnt: 39 characters written, 37 missing, 2 cut\n"
+    "font8: out.fnt: 2 characters lost pixels outside the cell: 0x0000, 0x0026\n";
+const std::string FACE_OF_TWO = "font8: " + fixture("two_faces.ttc").string() + ": face ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, TrueTypeStrikeTest,
+    ::testing::Values(TrueTypeCase{"the smallest of two tall strikes by default, with the rows it suggests",
+                                   "strikes10_12.ttf",
+                                   {"--rows", "2-9"},
+                                   {0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0x00, 0x00},
+                                   {0x00, 0x00, 0x00, 0x70, 0x90, 0x70, 0x10, 0xE0},
+                                   "font8: out.fnt: 39 characters written, 37 missing, 1 cut\n"
+                                   "font8: out.fnt: 1 character lost pixels outside the cell: 0x0000\n"},
+                      TrueTypeCase{"the larger of two tall strikes by --size",
+                                   "strikes10_12.ttf",
+                                   {"--size", "12", "--rows", "1-8"},
+                                   A12_ROWS_1_TO_8,
+                                   G12_ROWS_1_TO_8,
+                                   TWO_CUT},
+                      TrueTypeCase{"a strike beside outlines by --size",
+                                   "outlines_strike12.ttf",
+                                   {"--size", "12", "--rows", "1-8"},
+                                   A12_ROWS_1_TO_8,
+                                   G12_ROWS_1_TO_8,
+                                   TWO_CUT},
+                      TrueTypeCase{"outlines below the strike by --outlines",
+                                   "outlines_strike12.ttf",
+                                   {"--outlines", "8"},
+                                   {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0x00, 0x00},
+                                   {0x00, 0x00, 0x00, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0},
+                                   NONE_CUT},
+                      TrueTypeCase{"the first face of a collection, named",
+                                   "two_faces.ttc",
+                                   {},
+                                   {0xF8, 0xF8, 0xF8, 0xF8, 0xF8, 0xF8, 0xF8, 0x00},
+                                   {0x00, 0x00, 0x00, 0x00, 0x70, 0x90, 0x70, 0xE0},
+                                   NONE_CUT + FACE_OF_TWO +
+                                       "0 taken of the 2 in the collection; --face N picks another\n"},
+                      TrueTypeCase{"the second face of a collection by --face",
+                                   "two_faces.ttc",
+                                   {"--face", "1"},
+                                   {0xF8, 0x88, 0x88, 0x88, 0x88, 0x88, 0xF8, 0x00},
+                                   {0x00, 0x00, 0x00, 0x00, 0x70, 0x90, 0x70, 0xE0},
+                                   NONE_CUT + FACE_OF_TWO +
+                                       "1 taken of the 2 in the collection; --face N picks another\n"}),
+    NameFromWhat());
+
 // A PSF2 font of one glyph 8 pixels wide and as tall as its rows, without
 // Unicode table.
 std::string psf2(const std::vector<std::uint8_t>& rows) {
@@ -184,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(Font8, PsfSizeTest,
                                                    ONE_CUT}),
                          NameFromWhat());
 
+// strike9.bdf's A loses one pixel in rows 1-8, its g three in rows 0-7.
+const std::string STRIKE9_ROWS =
+    "--rows 1-8 keeps the 8 rows that lose the fewest pixels, cutting 1 character\n";
+
 struct RefusalCase {
     const char* what;
     std::vector<std::string> args;
@@ -211,17 +294,62 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a BDF strike of 9 pixels",
                     {"build", fixture("strike9.bdf").string(), "-o", "out.fnt"},
                     "font8: " + fixture("strike9.bdf").string() +
-                        ": size 9 is 9 pixels tall, more than the cell's 8 (sizes: 9); --rows FIRST-LAST "
-                        "keeps up to 8 of its rows\n"},
+                        ": size 9 is 9 pixels tall, more than the cell's 8 (sizes: 9); " + STRIKE9_ROWS},
         RefusalCase{"a PCF strike of 9 pixels",
                     {"build", pcf_fixture("strike9.pcf").string(), "-o", "out.fnt"},
                     "font8: " + pcf_fixture("strike9.pcf").string() +
-                        ": size 9 is 9 pixels tall, more than the cell's 8 (sizes: 9); --rows FIRST-LAST "
-                        "keeps up to 8 of its rows\n"},
+                        ": size 9 is 9 pixels tall, more than the cell's 8 (sizes: 9); " + STRIKE9_ROWS},
         RefusalCase{"a PSF font of 16 pixels",
                     {"build", "tall.psf", "-o", "out.fnt"},
                     "font8: tall.psf: size 16 is 16 pixels tall, more than the cell's 8 (sizes: 16); "
-                    "--rows FIRST-LAST keeps up to 8 of its rows\n"},
+                    "--rows 7-14 keeps the 8 rows that lose the fewest pixels, cutting 1 character\n"},
+        RefusalCase{"rows beyond the PSF font's",
+                    {"build", "tall.psf", "-o", "out.fnt", "--rows", "9-16"},
+                    "font8: tall.psf: --rows 9-16 goes beyond the 16 rows of size 16 (0 to 15)\n"},
+        RefusalCase{"rows beyond the strike's",
+                    {"build", fixture("strike7.bdf").string(), "-o", "out.fnt", "--rows", "0-7"},
+                    "font8: " + fixture("strike7.bdf").string() +
+                        ": --rows 0-7 goes beyond the 7 rows of size 7 (0 to 6)\n"},
+        RefusalCase{
+            "strikes all taller than the cell: the smallest named",
+            {"build", fixture("strikes10_12.ttf").string(), "-o", "out.fnt"},
+            "font8: " + fixture("strikes10_12.ttf").string() +
+                ": size 10 is 10 pixels tall, more than the cell's 8 (sizes: 10, 12); --rows 2-9 keeps "
+                "the 8 rows that lose the fewest pixels, cutting 1 character\n"},
+        RefusalCase{
+            "strikes all taller than the cell: the one asked for named",
+            {"build", fixture("strikes10_12.ttf").string(), "-o", "out.fnt", "--size", "12"},
+            "font8: " + fixture("strikes10_12.ttf").string() +
+                ": size 12 is 12 pixels tall, more than the cell's 8 (sizes: 10, 12); --rows 4-11 keeps "
+                "the 8 rows that lose the fewest pixels, cutting 1 character\n"},
+        RefusalCase{"rows beyond the smallest strike, taken without --size",
+                    {"build", fixture("strikes10_12.ttf").string(), "-o", "out.fnt", "--rows", "4-11"},
+                    "font8: " + fixture("strikes10_12.ttf").string() +
+                        ": --rows 4-11 goes beyond the 10 rows of size 10 (0 to 9)\n"},
+        RefusalCase{
+            "outlines below the font's bitmaps, by default",
+            {"build", fixture("outlines_strike12.ttf").string(), "-o", "out.fnt"},
+            "font8: " + fixture("outlines_strike12.ttf").string() +
+                ": its outlines at 8 pixels would lose strokes: its bitmaps start at 12 (sizes: 12 and "
+                "any as outlines); --size 12 with --rows FIRST-LAST takes that strike, --outlines 8 "
+                "renders the outlines anyway\n"},
+        RefusalCase{
+            "outlines below the font's bitmaps, by --size",
+            {"build", fixture("outlines_strike12.ttf").string(), "-o", "out.fnt", "--size", "7"},
+            "font8: " + fixture("outlines_strike12.ttf").string() +
+                ": its outlines at 7 pixels would lose strokes: its bitmaps start at 12 (sizes: 12 and "
+                "any as outlines); --size 12 with --rows FIRST-LAST takes that strike, --outlines 7 "
+                "renders the outlines anyway\n"},
+        RefusalCase{"outlines of a font of bitmaps only",
+                    {"build", fixture("strikes10_12.ttf").string(), "-o", "out.fnt", "--outlines", "8"},
+                    "font8: " + fixture("strikes10_12.ttf").string() + ": has no outlines (sizes: 10, 12)\n"},
+        RefusalCase{"a face beyond the collection's",
+                    {"build", fixture("two_faces.ttc").string(), "-o", "out.fnt", "--face", "2"},
+                    "font8: " + fixture("two_faces.ttc").string() +
+                        ": no face 2: the collection has 2 faces, from 0 to 1\n"},
+        RefusalCase{"a face of a font that is no collection",
+                    {"build", fixture("tiny.bdf").string(), "-o", "out.fnt", "--face", "1"},
+                    "font8: " + fixture("tiny.bdf").string() + ": no face 1: the font has one face, 0\n"},
         RefusalCase{"a size the PSF font lacks",
                     {"build", "tall.psf", "-o", "out.fnt", "--size", "8"},
                     "font8: tall.psf: no size 8 (sizes: 16)\n"},
@@ -233,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"build", DEJAVU_SANS_MONO.path.string(), "-o", "out.fnt", "--size", "8"},
                     "font8: " + DEJAVU_SANS_MONO.path.string() +
                         ": size 8 is 10 pixels tall, more than the cell's 8 (sizes: any, as outlines); "
-                        "--rows FIRST-LAST keeps up to 8 of its rows\n",
+                        "--rows 2-9 keeps the 8 rows that lose the fewest pixels, cutting 608 characters\n",
                     &DEJAVU_SANS_MONO},
         RefusalCase{
             "a range of 2^28 characters, 2 GiB",

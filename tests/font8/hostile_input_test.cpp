@@ -117,6 +117,18 @@ std::string gzip_bomb(std::size_t mib) {
            little_endian(static_cast<std::uint32_t>(mib * MIB));
 }
 
+// tiny.bdf with the first `from` replaced by `to`.
+std::string tiny_bdf_with(const std::string& from, const std::string& to) {
+    std::string text = read_file(fixture("tiny.bdf"));
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The first `bytes` of a fixture.
+std::string cut(const fs::path& path, std::size_t bytes) {
+    return read_file(path).substr(0, bytes);
+}
+
 struct HostileCase {
     const char* what;
     std::string bytes;
@@ -152,7 +164,52 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"PSF2 width near 2^32", psf2_of_empty_glyphs(1, 0xFFFFFFFF, 0xFFFFFFFF),
                     "PSF2 header with inconsistent glyph size"},
         HostileCase{"PSF2 huge height", psf2_of_empty_glyphs(4, 0x7FFFFFFF, 0xFFFFFFF9),
-                    "PSF2 header with inconsistent glyph size"}),
+                    "PSF2 header with inconsistent glyph size"},
+        // Damaged fonts, named by their format and what is wrong, where
+        // FreeType says only that it cannot read them, or reads them wrong.
+        HostileCase{"BDF glyph without ENDCHAR", tiny_bdf_with("C0\nENDCHAR\n", "C0\n"),
+                    "damaged BDF font: line 27: STARTCHAR inside the glyph of line 14, which has no ENDCHAR"},
+        HostileCase{"BDF cut inside its last glyph", tiny_bdf_with("ENDCHAR\nENDFONT\n", ""),
+                    "damaged BDF font: the glyph of line 85 has no ENDCHAR"},
+        HostileCase{"BDF without ENDFONT", tiny_bdf_with("ENDFONT\n", ""),
+                    "damaged BDF font: no ENDFONT: the file is cut short"},
+        HostileCase{"BDF whose CHARS counts more glyphs", tiny_bdf_with("CHARS 6", "CHARS 69"),
+                    "damaged BDF font: CHARS says 69 glyphs, the file has 6"},
+        HostileCase{"BDF whose CHARS is no count", tiny_bdf_with("CHARS 6", "CHARS six"),
+                    "damaged BDF font: line 13: CHARS \"six\" is not a count"},
+        HostileCase{"BDF ENCODING that is not a number", tiny_bdf_with("ENCODING 65", "ENCODING 6S"),
+                    "damaged BDF font: line 29: ENCODING \"6S\" is not a number"},
+        HostileCase{"BDF bitmap row that is not hexadecimal", tiny_bdf_with("FE\n", "FG\n"),
+                    "damaged BDF font: line 38: bitmap row \"FG\" is not hexadecimal"},
+        HostileCase{"BDF glyphs of one code", tiny_bdf_with("ENCODING 103", "ENCODING 33"),
+                    "damaged BDF font: line 43: a second glyph of code 33, the first at line 15"},
+        HostileCase{"BDF ENDCHAR without STARTCHAR", tiny_bdf_with("STARTCHAR A\n", ""),
+                    "damaged BDF font: line 40: ENDCHAR without STARTCHAR"},
+        HostileCase{
+            "PCF cut inside a table", cut(pcf_fixture("tiny.pcf"), 600),
+            "damaged PCF font: its encodings table starts at byte 800, past the end of the file at 600 "
+            "(cut short?)"},
+        HostileCase{"PCF cut inside its table directory", cut(pcf_fixture("tiny.pcf"), 40),
+                    "damaged PCF font: its table directory is cut"},
+        HostileCase{
+            "TrueType cut to a third", cut(fixture("outlines_strike12.ttf"), 548 / 3),
+            "damaged TrueType font: its table 'EBDT' ends at byte 186, past the end of the file at 182 "
+            "(cut short?)"},
+        HostileCase{"TrueType cut inside its table directory", cut(fixture("large_square.ttf"), 100),
+                    "damaged TrueType font: its table directory is cut"},
+        HostileCase{
+            "TrueType cut inside its last tables", cut(fixture("outlines_strike12.ttf"), 500),
+            "damaged TrueType font: its table 'loca' ends at byte 516, past the end of the file at 500 "
+            "(cut short?)"},
+        HostileCase{"TrueType collection cut in a table directory", cut(fixture("two_faces.ttc"), 100),
+                    "damaged TrueType collection: its table directory is cut"},
+        HostileCase{
+            "TrueType collection cut in its tables", cut(fixture("two_faces.ttc"), 180),
+            "damaged TrueType collection: its table 'EBDT' ends at byte 293, past the end of the file at "
+            "180 (cut short?)"},
+        HostileCase{"TrueType whose tables FreeType cannot read",
+                    std::string("\0\1\0\0\0\0", 6) + std::string(26, '\0'),
+                    "damaged TrueType font: FreeType cannot read it"}),
     NameFromWhat());
 
 // 1 MB that inflates to 1 GiB: stopped at the limit.

@@ -100,7 +100,7 @@ TEST(PsfFont, PaddingOfRowsIsNoPixel) {
                                 '\x03', '\x03', '\x03', '\x03', '\x03', '\x03', '\x03',
                                 '\x03', '\x03', '\x03', '\x07', '\x03'};  // the last 6th pixel of row 10
     const auto six = read(psf2({.count = 2, .glyph_size = 12, .height = 12, .width = 6}) + narrow,
-                          SizeChoice{std::nullopt, RowRange{0, 7}});
+                          SizeChoice{std::nullopt, RowRange{0, 7}, false, std::nullopt});
     expect_glyph(*six, 0, cell_of({0x84, 0x48, 0x30, 0x00, 0x00, 0x00, 0x00, 0xFC}));
     expect_glyph(*six, 1, cell_of({}, true));
 

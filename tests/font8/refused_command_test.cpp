@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"build of a BDF cut short",
                                 [](const fs::path& d) { copy_of(fixture("tiny.bdf"), d / "cut.bdf", 300); },
                                 {"build", "cut.bdf", "-o", "out.fnt"},
-                                "font8: cut.bdf: " + NOT_A_FONT},
+                                "font8: cut.bdf: damaged BDF font: no ENDFONT: the file is cut short\n"},
                       ErrorCase{"build of a size the font lacks",
                                 [](const fs::path& d) { write_file(d / "big.bdf", tiny_bdf_of_size(16)); },
                                 {"build", "big.bdf", "-o", "out.fnt", "--size", "8"},

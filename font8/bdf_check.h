@@ -1,0 +1,17 @@
+// What FreeType takes in silence from a damaged BDF font: a glyph without
+// ENDCHAR, a CHARS count that does not match the glyphs, an ENCODING that is
+// no number, bitmap rows that are no hexadecimal, two glyphs of one code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace font8 {
+
+bool is_bdf(std::string_view bytes);
+
+// Throws Failure naming `path` and the line at fault when the BDF font in
+// `bytes` is damaged. One pass over the lines; it keeps only the codes seen.
+void check_bdf(const std::string& path, std::string_view bytes);
+
+}  // namespace font8
