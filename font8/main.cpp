@@ -19,6 +19,7 @@
 #include "failure.h"
 #include "files.h"
 #include "font_builder.h"
+#include "font_source_format.h"
 #include "input_font_opener.h"
 #include "numbers.h"
 #include "sheet.h"
@@ -36,6 +37,7 @@ constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
     "[--order jis0208|unicode:FIRST-LAST|encoding:FIRST-LAST|native]\n"
     "                   [--layout rows|rows-lsb|columns] [--size N] [--rows FIRST-LAST]\n"
+    "       font8 build INPUT_FONT --count characters|files [--order ...] [--size N] [--rows FIRST-LAST]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "                   [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
@@ -163,12 +165,33 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
     return text;
 }
 
+// What --help, --version and build --count print, on standard output.
+int print(std::string_view text) {
+    write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    });
+    return EXIT_DONE;
+}
+
+// What --count prints: the characters a build writes, or the font source
+// files that font2c makes of them, so that a build system knows its outputs
+// before anything is built.
+std::string count_text(const std::string& what, const BuildPlan& plan) {
+    if (what == "characters") return std::to_string(plan.characters) + "\n";
+    const auto bytes =
+        static_cast<std::int32_t>(plan.characters * std::uint64_t{font2c::BYTES_PER_CHARACTER});
+    return std::to_string(font2c::font_source_count(bytes)) + "\n";
+}
+
 int run_build(int argc, char** argv) {
     const Arguments arguments =
-        parse_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--rows"});
+        parse_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--rows", "--count"});
     const auto output = arguments.option("-o");
-    if (arguments.positional.size() != 1 || !output)
-        throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
+    const auto count = arguments.option("--count");
+    if (arguments.positional.size() != 1 || output.has_value() == count.has_value())
+        throw UsageError("build takes one INPUT_FONT and either -o FONT_FILE or --count");
+    if (count && *count != "characters" && *count != "files")
+        throw UsageError("--count is characters or files");
     CharacterOrder order;
     if (const auto text = arguments.option("--order")) {
         const auto parsed = parse_order(*text);
@@ -185,6 +208,11 @@ int run_build(int argc, char** argv) {
         if (!choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
     }
 
+    if (count) {
+        const auto font = open_input_font(arguments.positional[0], choice);
+        const std::string text = count_text(*count, plan_build(*font, order, arguments.positional[0]));
+        return print(text);
+    }
     refuse_output_among_inputs(*output, arguments.positional);
     const auto font = open_input_font(arguments.positional[0], choice);
     const BuildPlan plan = plan_build(*font, order, *output);
@@ -282,14 +310,6 @@ int run_check(int argc, char** argv) {
     const auto difference = check_font_sources(arguments.positional[0], folder);
     if (!difference) return EXIT_DONE;
     return write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
-}
-
-// What --help and --version print, on standard output.
-int print(std::string_view text) {
-    write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
-        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    });
-    return EXIT_DONE;
 }
 
 int run(int argc, char** argv) {
