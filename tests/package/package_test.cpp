@@ -4,6 +4,7 @@
 // with the generated header, prints the glyphs that font2c_glyph() finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -133,13 +134,14 @@ std::string expected_glyphs(const std::string& font, const std::vector<std::size
 }
 
 std::vector<std::string> code_args(const std::vector<std::size_t>& codes) {
-    std::vector<std::string> args;
-    for (const std::size_t code : codes) args.push_back(std::to_string(code));
+    std::vector<std::string> args(codes.size());
+    std::transform(codes.begin(), codes.end(), args.begin(),
+                   [](std::size_t code) { return std::to_string(code); });
     return args;
 }
 
 // Two arrays and a partial last character, which is not a character.
-const std::string TWO_ARRAYS_FONT = font_bytes(2049 * 8 + 3, 7);
+const std::string TWO_ARRAYS_FONT = font_bytes(std::size_t{2049} * 8 + 3, 7);
 const std::vector<std::size_t> TWO_ARRAYS_CODES = {0, 1, 2047, 2048, 2049, 4096};
 
 struct Finding {
@@ -218,7 +220,7 @@ TEST(Package, RebuildsWhenTheFontChangesOnly) {
     EXPECT_EQ(firmware.glyphs(code_args(TWO_ARRAYS_CODES)), expected_glyphs(edited, TWO_ARRAYS_CODES));
     EXPECT_TRUE(did_nothing(firmware.build()));
 
-    const std::string grown = font_bytes(4097 * 8, 9);
+    const std::string grown = font_bytes(std::size_t{4097} * 8, 9);
     write_file(firmware.dir() / "font.fnt", grown);
     ASSERT_TRUE(succeeded(firmware.build()));
     const std::vector<std::size_t> codes = {2048, 4095, 4096, 4097};
