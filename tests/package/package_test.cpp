@@ -22,7 +22,7 @@ const Tool CMAKE{FONT2C_CMAKE, ""};
 const fs::path FONT2C_SOURCE = FONT2C_SOURCE_DIR;
 const fs::path TINY_BDF = FONT2C_SOURCE / "tests/font8/fixtures/tiny.bdf";
 
-// Prints FONT2C_CHARACTERS as the C++ side sees it, then, for each code
+// Prints FONT2C_CHARACTERS as the C++ side sees it (and the C side alike), then, for each code
 // given, its 8 bytes in hexadecimal or "null". The C file is C89 and the
 // C++ file C++98, both strict: the header must suit either.
 const std::string GLYPHS_C = R"(#include <stdio.h>
@@ -34,6 +34,9 @@ unsigned long characters_seen_from_cxx(void);
 int main(int argc, char **argv)
 {
     int i, j;
+    if (characters_seen_from_cxx() != FONT2C_CHARACTERS) {
+        return 1;
+    }
     printf("%lu\n", characters_seen_from_cxx());
     for (i = 1; i < argc; ++i) {
         const unsigned char *glyph = font2c_glyph(strtoul(argv[i], 0, 0));
