@@ -14,9 +14,11 @@ TEST_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" gcc libc6-dev libgte
 # builds and Wine, the man page and the Debian package. Where the kernel runs
 # no 32-bit programs, qemu-i386 runs the 32-bit Wine: version 10, from
 # bookworm-backports (Debian 12's own 7.2 takes a minute of CPU per program).
+# The example firmware is built for an ARM Cortex-M too (.ci/firmware).
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
-             qemu-user/bookworm-backports unzip man-db dpkg-dev file)
+             qemu-user/bookworm-backports unzip man-db dpkg-dev file
+             gcc-arm-none-eabi libnewlib-arm-none-eabi)
 # bench/run and bench/font8.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
 

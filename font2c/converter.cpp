@@ -56,10 +56,6 @@ SizePass measure_font_file(Platform& platform, FileHandle file, Block& block) {
     return {static_cast<std::int32_t>(total), std::nullopt};
 }
 
-std::int32_t font_source_count(std::int32_t total_size) {
-    return total_size / FONT_SOURCE_BYTES + (total_size % FONT_SOURCE_BYTES != 0 ? 1 : 0);
-}
-
 // Why the run must not create the font source files: the text of the
 // report on one of them that is the font file itself, under any name or link
 // (creating it would empty the font file), or that cannot be told apart from it.

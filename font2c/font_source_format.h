@@ -58,6 +58,12 @@ constexpr std::uint32_t first_code_of(std::int32_t font_number) {
     return (static_cast<std::uint32_t>(font_number) - 1) * CHARACTERS_PER_FONT_SOURCE;
 }
 
+// How many font source files a font file of `total_size` bytes gives: one
+// per started block of FONT_SOURCE_BYTES.
+constexpr std::int32_t font_source_count(std::int32_t total_size) {
+    return total_size / FONT_SOURCE_BYTES + (total_size % FONT_SOURCE_BYTES != 0 ? 1 : 0);
+}
+
 // Room for any 32-bit number in decimal or hexadecimal, padded to 10.
 using NumberText = std::array<char, 16>;
 

@@ -10,6 +10,10 @@
 
 namespace font8 {
 
+// What build --count tells: the characters a build writes, or the font
+// source files that font2c makes of them.
+enum class BuildCount { characters, files };
+
 // What build wrote, and what its summary tells of the font's codes.
 struct BuildReport {
     BuildSummary summary;
@@ -25,5 +29,9 @@ struct BuildReport {
 // lost pixels, for the glyphs that could not be drawn, for the gaps of a
 // font's own order by code, and for glyphs that no code reaches.
 std::string summary_text(const std::string& output, const BuildReport& built);
+
+// The number that build --count prints, as one line, so that a build system
+// knows its outputs before anything is built.
+std::string count_text(BuildCount what, const BuildPlan& plan);
 
 }  // namespace font8

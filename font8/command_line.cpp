@@ -172,13 +172,23 @@ bool asks_for_help(int argc, char** argv) {
 
 BuildRequest build_request(int argc, char** argv) {
     const Arguments arguments =
-        split_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--outlines", "--rows", "--face"});
+        split_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--outlines", "--rows", "--face", "--count"});
     const auto output = arguments.option("-o");
-    if (arguments.positional.size() != 1 || !output)
-        throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
+    const auto count = arguments.option("--count");
+    if (arguments.positional.size() != 1 || output.has_value() == count.has_value())
+        throw UsageError("build takes one INPUT_FONT and either -o FONT_FILE or --count");
     BuildRequest request;
     request.input = arguments.positional[0];
-    request.output = *output;
+    request.output = output.value_or("");
+    if (count) {
+        if (*count == "characters") {
+            request.count = BuildCount::characters;
+        } else if (*count == "files") {
+            request.count = BuildCount::files;
+        } else {
+            throw UsageError("--count is characters or files");
+        }
+    }
     if (const auto text = arguments.option("--order")) {
         const auto parsed = parse_order(*text);
         if (!parsed) throw UsageError(order_mistake(*text));

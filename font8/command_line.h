@@ -23,6 +23,7 @@ inline constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
     "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
     "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
+    "       font8 build INPUT_FONT --count characters|files [--order ...] [--size N] [--rows FIRST-LAST]\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
@@ -68,6 +69,8 @@ bool asks_for_help(int argc, char** argv);
 struct BuildRequest {
     std::string input;
     std::string output;
+    // --count instead of -o: what to count, writing nothing.
+    std::optional<BuildCount> count;
     CharacterOrder order;
     PixelLayout layout = PixelLayout::rows;
     SizeChoice choice;

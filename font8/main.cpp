@@ -28,9 +28,21 @@ constexpr int EXIT_DONE = 0;
 constexpr int EXIT_DIFFERS = 1;
 constexpr int EXIT_TROUBLE = 2;
 
+// What --help, --version and build --count print, on standard output.
+int print(std::string_view text) {
+    native_system().write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    });
+    return EXIT_DONE;
+}
+
 int run_build(int argc, char** argv) {
     const BuildRequest request = build_request(argc, argv);
     System& system = native_system();
+    if (request.count) {
+        const auto font = open_input_font(system, request.input, request.choice);
+        return print(count_text(*request.count, plan_build(*font, request.order, request.input)));
+    }
     refuse_output_among_inputs(system, request.output, {request.input});
     const auto font = open_input_font(system, request.input, request.choice);
     const BuildPlan plan = plan_build(*font, request.order, request.output);
@@ -89,14 +101,6 @@ int run_check(int argc, char** argv) {
     const auto difference = check_font_sources(system, request.font_file, request.folder);
     if (!difference) return EXIT_DONE;
     return system.write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
-}
-
-// What --help and --version print, on standard output.
-int print(std::string_view text) {
-    native_system().write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
-        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    });
-    return EXIT_DONE;
 }
 
 int run(int argc, char** argv) {

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"unknown command", {"draw", "font.fnt"}, "font8: unknown command draw\n"},
         UsageCase{"build without output",
                   {"build", "font.fnt"},
-                  "font8: build takes one INPUT_FONT and -o FONT_FILE\n"},
+                  "font8: build takes one INPUT_FONT and either -o FONT_FILE or --count\n"},
         UsageCase{"build with a range backwards",
                   {"build", fixture("tiny.bdf").string(), "-o", "x.fnt", "--order", "unicode:0x7E-0x20"},
                   "font8: --order unicode:0x7E-0x20: a reversed range: 0x7E comes after 0x20\n"},
