@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "build_summary.h"
 #include "character_reader.h"
 #include "font_builder.h"
 #include "input_font.h"
