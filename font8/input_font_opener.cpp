@@ -63,7 +63,7 @@ std::string gunzip(const std::string& path, std::string_view bytes) {
     }
 }
 
-// FreeType undoes gzip and compress(1) (.Z) compression of PCF fonts without a
+// FreeType undoes gzip and compress(1) compression of PCF fonts without a
 // bound on the size it unpacks to, so neither may reach it.
 std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::string bytes,
                                              const SizeChoice& choice) {

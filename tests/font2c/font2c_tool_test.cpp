@@ -74,7 +74,7 @@ TEST(Tool, SixteenBytesGiveTheGoldenFile) {
     for (char byte = 0; byte < 16; ++byte) font.push_back(byte);
     write_file(dir / "font.fnt", font);
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, "");
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font01.c"}));
@@ -115,7 +115,7 @@ TEST_P(SizeTest, GivesTheseFontSourceFilesByteForByte) {
     const std::string font = font_bytes(static_cast<std::size_t>(c.font_size));
     write_file(dir / "font.fnt", font);
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, "");
     ASSERT_EQ(font_source_sizes(dir.path()), c.files);
     const std::vector<std::string> expected = expected_font_sources(font);
@@ -150,7 +150,7 @@ TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
     ScratchDir dir;
     const std::string font = font_bytes(GetParam().bytes, 5);
     write_file(dir / "font.fnt", font);
-    ASSERT_EQ(run_tool(dir.path(), {"font.fnt"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"font.fnt"}).exit_status, 0);
     const auto expected = expected_arrays(font, true);
     EXPECT_TRUE(
         arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())), expected));
@@ -183,7 +183,7 @@ TEST_P(FailureTest, ReportsAndLeavesTheseFiles) {
     c.set_up(dir.path());
     if (IsSkipped()) return;
     const ToolRun run = run_tool(dir.path(), c.args);
-    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.exit_status, c.status);
     EXPECT_EQ(run.error_output, c.error_output.expected());
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(font_source_sizes(dir.path()), c.files);
@@ -292,7 +292,7 @@ TEST_P(SameFileTest, RefusesBeforeWritingAnything) {
     const std::vector<std::string> before = file_names(dir.path());
 
     const ToolRun run = run_tool(dir.path(), {c.arg});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.error_output, Message("fopen: " + c.refused + " is the font file\n").expected());
     EXPECT_EQ(read_file(dir / "input"), font);
     EXPECT_EQ(file_names(dir.path()), before);
@@ -328,7 +328,7 @@ TEST(Tool, WrongArgumentCountGivesTheUsageLine) {
         ScratchDir dir;
         font_file(dir.path(), "a.fnt", 16);
         const ToolRun run = run_tool(dir.path(), args);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(run.error_output, Message("usage:" + program_path() + " <FONT_FILE>\n").expected());
         EXPECT_EQ(font_source_sizes(dir.path()), (std::map<std::string, long>{}));
     }
@@ -346,7 +346,7 @@ TEST(Tool, FontFileThatReadsOnlyOnceIsNotConverted) {
     ::close(ends[1]);
     const ToolRun run = run_tool(dir.path(), {"/dev/fd/" + std::to_string(ends[0])});
     ::close(ends[0]);
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(run.error_output, "read: the font file changed between the two passes\n");
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{});
 }
@@ -391,7 +391,7 @@ TEST(Tool, NamedPipeAsFontFileIsNotConvertedAndDoesNotHang) {
     finished = true;
     writer.join();
     EXPECT_FALSE(hung) << "the second open waited for another writer";
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(run.error_output, "read: the font file changed between the two passes\n");
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.pipe"});
 }
@@ -406,7 +406,7 @@ TEST(Tool, FontSourceFileOfUnknownIdentityIsRefusedBeforeAnyWrite) {
     write_file(dir / "font.fnt", font);
     fs::create_symlink("font02.c", dir / "font02.c");
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.error_output, "fopen: font02.c: Too many levels of symbolic links\n");
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font02.c"}));
     EXPECT_EQ(read_file(dir / "font.fnt"), font);
@@ -420,7 +420,7 @@ TEST(Tool, FontFileOfTwoGibibytesIsRefused) {
     { std::ofstream(dir / "huge.fnt").close(); }
     fs::resize_file(dir / "huge.fnt", std::uintmax_t{1} << 31);
     const ToolRun run = run_tool(dir.path(), {"huge.fnt"});
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(run.error_output, Message("Checking file size: File too large\n").expected());
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"huge.fnt"});
 }

@@ -52,7 +52,7 @@ TEST_P(BuildOrderTest, WritesTheCharactersAtTheirCodes) {
         ScratchDir dir;
         std::vector<std::string> args{"build", source.string(), "-o", "out.fnt"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const Ended run = run_font8(dir.path(), args);
+        const ToolRun run = run_font8(dir.path(), args);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.error_output, c.expected_summary);
         EXPECT_EQ(run.output, "");
@@ -235,7 +235,7 @@ TEST(Font8BuildOrder, TrueTypeCodesAreItsCharacterMap) {
 TEST(Font8BuildOrder, TrueTypeByDefaultInUnicodeOrder) {
     if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
     ScratchDir dir;
-    const Ended run = run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "all.fnt"});
+    const ToolRun run = run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", "all.fnt"});
     ASSERT_EQ(run.exit_status, 0) << run.error_output;
     ASSERT_EQ(run_font8(dir.path(),
                         {"build", MISAKI_GOTHIC.path.string(), "-o", "a.fnt", "--order", "unicode:0x41-0x41"})
@@ -255,7 +255,7 @@ TEST(Font8BuildOrder, GlyphBeyondTheCodePointsIsNamedAsLeftOut) {
     std::string text = read_file(fixture("tiny.bdf"));
     text.replace(text.find("ENCODING 12354"), 14, "ENCODING 1114112");
     write_file(dir / "far.bdf", text);
-    const Ended run =
+    const ToolRun run =
         run_font8(dir.path(), {"build", "far.bdf", "-o", "out.fnt", "--order", "encoding:0x41-0x41"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output,

@@ -52,7 +52,7 @@ TEST_P(StrikeTest, PlacesTheStrikeOnTheBaseline) {
         std::vector<std::string> args{"build",   source.string(), "-o",
                                       "out.fnt", "--order",       "unicode:0x41-0x67"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const Ended run = run_font8(dir.path(), args);
+        const ToolRun run = run_font8(dir.path(), args);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.error_output, c.expected_summary);
         EXPECT_EQ(read_file(dir / "out.fnt"), bytes_of(expected));
@@ -230,7 +230,7 @@ TEST_P(PsfSizeTest, PlacesTheGlyphAsOtherFonts) {
     write_file(dir / "font.psf", psf2(numbered_rows(c.height)));
     std::vector<std::string> args{"build", "font.psf", "-o", "out.fnt"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Ended run = run_font8(dir.path(), args);
+    const ToolRun run = run_font8(dir.path(), args);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, c.expected_summary);
     EXPECT_EQ(read_file(dir / "out.fnt"), bytes_of({c.expected}));
@@ -282,7 +282,7 @@ TEST_P(BuildRefusalTest, WritesNothing) {
     if (const auto why = missing_if_needed(c.needs)) GTEST_SKIP() << *why;
     ScratchDir dir;
     write_file(dir / "tall.psf", psf2(numbered_rows(16)));
-    const Ended run = run_font8(dir.path(), c.args);
+    const ToolRun run = run_font8(dir.path(), c.args);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output, c.error_output);
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"tall.psf"});
@@ -385,7 +385,7 @@ bool inked_below(const std::string& cell, std::size_t row) {
 TEST(Font8BuildSize, OutlineFontKeepsItsDescenders) {
     if (const auto why = missing(DEJAVU_SANS_MONO)) GTEST_SKIP() << *why;
     ScratchDir dir;
-    const Ended run = run_font8(dir.path(), {"build", DEJAVU_SANS_MONO.path.string(), "-o", "d.fnt"});
+    const ToolRun run = run_font8(dir.path(), {"build", DEJAVU_SANS_MONO.path.string(), "-o", "d.fnt"});
     ASSERT_EQ(run.exit_status, 0) << run.error_output;
     const std::string font = read_file(dir / "d.fnt");
     ASSERT_EQ(font.size(), std::size_t{0x10000} * 8);
@@ -450,7 +450,7 @@ TEST_P(UnrenderableTest, CountsTheGlyphAsMissingAndNamesIt) {
     if (const auto why = missing_if_needed(c.needs)) GTEST_SKIP() << *why;
     ScratchDir dir;
     write_file(dir / "font", c.font());
-    const Ended run =
+    const ToolRun run =
         run_font8(dir.path(), {"build", "font", "-o", "out.fnt", "--order", "unicode:0x41-0x42"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, c.expected_summary);

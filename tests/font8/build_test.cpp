@@ -69,7 +69,7 @@ TEST_P(BuildTest, BdfPcfAndGzippedPcfGiveTheFontFile) {
         ScratchDir dir;
         std::vector<std::string> args{"build", input.string(), "-o", "tiny.fnt"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const Ended run = run_font8(dir.path(), args);
+        const ToolRun run = run_font8(dir.path(), args);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.error_output, c.expected_summary);
         EXPECT_EQ(run.output, "");
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Font8Build, BuildTest,
 
 TEST(Font8Build, PsfGlyphsAreTakenAsStored) {
     ScratchDir dir;
-    const Ended run =
+    const ToolRun run =
         run_font8(dir.path(), {"build", fixture("tiny.psf").string(), "-o", "psf.fnt", "--order", "native"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, summary("psf.fnt", 4, 0));
@@ -110,7 +110,7 @@ TEST(Font8Build, PsfUnicodeTableGivesEveryCodePointOfAGlyphButNotSequences) {
         ASSERT_EQ(run_font8(dir.path(), {"build", psf, "-o", "x.fnt", "--order", order}).exit_status, 0);
         EXPECT_EQ(read_file(dir / "x.fnt"), x) << order;
     }
-    const Ended run = run_font8(dir.path(), {"build", psf, "-o", "a.fnt", "--order", "unicode:0x41-0x41"});
+    const ToolRun run = run_font8(dir.path(), {"build", psf, "-o", "a.fnt", "--order", "unicode:0x41-0x41"});
     EXPECT_EQ(run.error_output, summary("a.fnt", 1, 1));
     EXPECT_EQ(read_file(dir / "a.fnt"), std::string(8, '\0'));
 }
@@ -118,7 +118,7 @@ TEST(Font8Build, PsfUnicodeTableGivesEveryCodePointOfAGlyphButNotSequences) {
 TEST(Font8Build, DebianConsoleFontOf8RowsIsTakenAsStored) {
     if (const auto why = missing(LAT15_VGA8)) GTEST_SKIP() << *why;
     ScratchDir dir;
-    const Ended run =
+    const ToolRun run =
         run_font8(dir.path(), {"build", LAT15_VGA8.path.string(), "-o", "vga8.fnt", "--order", "native"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, summary("vga8.fnt", 256, 0));
@@ -139,8 +139,8 @@ TEST(Font8Build, DebianConsoleFontOf14RowsKeepsTheRowsAskedForAndNamesTheCharact
         if (rows.find_first_not_of('\0', 8) != std::string::npos) cut.push_back(code_name(glyph));
     }
     ScratchDir dir;
-    const Ended run = run_font8(dir.path(), {"build", LAT15_TERMINUS14.path.string(), "-o", "t14.fnt",
-                                             "--order", "native", "--rows", "0-7"});
+    const ToolRun run = run_font8(dir.path(), {"build", LAT15_TERMINUS14.path.string(), "-o", "t14.fnt",
+                                               "--order", "native", "--rows", "0-7"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, summary("t14.fnt", 256, 0, cut));
     EXPECT_EQ(read_file(dir / "t14.fnt"), expected);
@@ -167,7 +167,7 @@ TEST(Font8Build, JisOrderOfMisakiGothicHoldsInEachCellTheGlyphOfItsCodePoint) {
     if (const auto why = missing(MISAKI_GOTHIC)) GTEST_SKIP() << *why;
     const std::string misaki = MISAKI_GOTHIC.path.string();
     ScratchDir dir;
-    const Ended jis = run_font8(dir.path(), {"build", misaki, "-o", "jis.fnt", "--order", "jis0208"});
+    const ToolRun jis = run_font8(dir.path(), {"build", misaki, "-o", "jis.fnt", "--order", "jis0208"});
     ASSERT_EQ(jis.exit_status, 0) << jis.error_output;
     ASSERT_EQ(
         run_font8(dir.path(), {"build", misaki, "-o", "bmp.fnt", "--order", "unicode:0-0xFFFF"}).exit_status,

@@ -28,20 +28,20 @@ TEST_P(CheckTest, GivesTheVerdictHoweverTheFolderIsNamed) {
     ScratchDir dir;
     fs::create_directory(dir / "src");
     write_file(dir / "font.fnt", font_bytes(4 * 16384 + 1000, 9));
-    ASSERT_EQ(font2c_in(dir / "src", {"../font.fnt"}).status, 0);
+    ASSERT_EQ(font2c_in(dir / "src", {"../font.fnt"}).exit_status, 0);
     c.change(dir / "src");
-    const Ended in_folder = run_font8(dir / "src", {"check", "../font.fnt"});
+    const ToolRun in_folder = run_font8(dir / "src", {"check", "../font.fnt"});
     EXPECT_EQ(in_folder.exit_status, c.status);
     EXPECT_EQ(in_folder.error_output, c.error_output);
     EXPECT_EQ(in_folder.output, "");
     // The same from elsewhere, with the folder named: file names include it.
-    const Ended named = run_font8(dir.path(), {"check", "font.fnt", "src"});
+    const ToolRun named = run_font8(dir.path(), {"check", "font.fnt", "src"});
     EXPECT_EQ(named.exit_status, c.status);
     std::string with_folder = c.error_output;
     if (!with_folder.empty()) with_folder.insert(7, "src/");
     EXPECT_EQ(named.error_output, with_folder);
     // A folder typed with its slash: the names as the user would type them.
-    const Ended slashed = run_font8(dir.path(), {"check", "font.fnt", "src/"});
+    const ToolRun slashed = run_font8(dir.path(), {"check", "font.fnt", "src/"});
     EXPECT_EQ(slashed.exit_status, c.status);
     EXPECT_EQ(slashed.error_output, with_folder);
 }

@@ -34,9 +34,9 @@ std::string font01_of(const std::string& font) {
 
 // The font file on disk, as font2c's own platform reads it; the folder of
 // font source files in the stand-in.
-class CheckerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+class Checking {
+public:
+    Checking() {
         font2c::testing::write_file(dir_ / "font.fnt", font_);
         system_.folders["out"] = {".", "..", "font01.c"};
         system_.files["out/font01.c"] = font01_of(font_);
@@ -56,30 +56,37 @@ protected:
         return "no failure";
     }
 
+    FakeSystem& system() { return system_; }
+
+private:
     ScratchDir dir_;
     std::string font_ = font_bytes(FONT_SIZE, 3);
     FakeSystem system_;
 };
 
-TEST_F(CheckerTest, TheFilesFontTwoCWritesPass) {
-    EXPECT_EQ(check(), std::nullopt);
+TEST(Checker, TheFilesFontTwoCWritesPass) {
+    Checking checking;
+    EXPECT_EQ(checking.check(), std::nullopt);
 }
 
-TEST_F(CheckerTest, AFolderThatCannotBeListedIsTrouble) {
-    system_.folders.clear();
-    EXPECT_EQ(failure_of_check(), "out: Permission denied");
+TEST(Checker, AFolderThatCannotBeListedIsTrouble) {
+    Checking checking;
+    checking.system().folders.clear();
+    EXPECT_EQ(checking.failure_of_check(), "out: Permission denied");
 }
 
-TEST_F(CheckerTest, AFontSourceFileThatCannotBeReadIsTrouble) {
-    system_.files.erase("out/font01.c");
-    system_.unreadable["out/font01.c"] = "Input/output error";
-    EXPECT_EQ(failure_of_check(), "out/font01.c: Input/output error");
+TEST(Checker, AFontSourceFileThatCannotBeReadIsTrouble) {
+    Checking checking;
+    checking.system().files.erase("out/font01.c");
+    checking.system().unreadable["out/font01.c"] = "Input/output error";
+    EXPECT_EQ(checking.failure_of_check(), "out/font01.c: Input/output error");
 }
 
-TEST_F(CheckerTest, AMissingFontSourceFileIsADifference) {
-    system_.files.erase("out/font01.c");
-    system_.folders["out"] = {".", ".."};
-    EXPECT_EQ(check(), "out/font01.c: missing");
+TEST(Checker, AMissingFontSourceFileIsADifference) {
+    Checking checking;
+    checking.system().files.erase("out/font01.c");
+    checking.system().folders["out"] = {".", ".."};
+    EXPECT_EQ(checking.check(), "out/font01.c: missing");
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ class DrawnLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(DrawnLayoutTest, ShowDrawsTheGlyph) {
     ScratchDir dir;
     write_file(dir / "f.fnt", glyph_bytes(GetParam().stored));
-    const Ended ended = run_font8(dir.path(), {"show", "f.fnt", "--layout", GetParam().layout});
+    const ToolRun ended = run_font8(dir.path(), {"show", "f.fnt", "--layout", GetParam().layout});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(ended.output, "0x0000\n" + std::string(F_SHOWN));
 }
@@ -90,7 +90,7 @@ TEST_P(DrawnLayoutTest, ShowDrawsTheGlyph) {
 TEST_P(DrawnLayoutTest, SheetDrawsTheGlyph) {
     ScratchDir dir;
     write_file(dir / "f.fnt", glyph_bytes(GetParam().stored));
-    const Ended ended = run_font8(
+    const ToolRun ended = run_font8(
         dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--layout", GetParam().layout});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_TRUE(shows(decode_png(dir / "f.png"), 1, 33, 1, F_GLYPH));
@@ -122,7 +122,7 @@ TEST_P(ShownCodesTest, AreTheCharactersReal) {
     write_file(dir / "font01.c", expected_font_sources(font).at(0));
     std::vector<std::string> args{"show"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const Ended ended = run_font8(dir.path(), args);
+    const ToolRun ended = run_font8(dir.path(), args);
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(first_line(ended.output), GetParam().codes);
 }
@@ -165,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Font8Drawing, SheetLabelsJisRowCell) {
     ScratchDir dir;
     write_file(dir / "f.fnt", numbered_font(200));
-    const Ended ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
-                                               "4", "--order", "jis0208", "--from", "95", "--count", "1"});
+    const ToolRun ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
+                                                 "4", "--order", "jis0208", "--from", "95", "--count", "1"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};
     constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
@@ -206,7 +206,7 @@ TEST(Font8Drawing, SheetStartsEachInputOnARowOfItsOwn) {
     ScratchDir dir;
     write_file(dir / "a.fnt", std::string(std::size_t{3} * 8, '\xFF'));
     write_file(dir / "b.fnt", std::string(std::size_t{2} * 8, '\x81'));
-    const Ended ended =
+    const ToolRun ended =
         run_font8(dir.path(), {"sheet", "a.fnt", "b.fnt", "-o", "s.png", "--scale", "1", "--columns", "2"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     const Picture picture = decode_png(dir / "s.png");
@@ -227,7 +227,7 @@ TEST(Font8Drawing, ShowHeadsEachInputWithItsName) {
     ScratchDir dir;
     write_file(dir / "a.fnt", glyph_bytes(F_GLYPH));
     write_file(dir / "b.fnt", glyph_bytes(F_GLYPH));
-    const Ended ended = run_font8(dir.path(), {"show", "a.fnt", "b.fnt", "--first", "7"});
+    const ToolRun ended = run_font8(dir.path(), {"show", "a.fnt", "b.fnt", "--first", "7"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(ended.output, "==> a.fnt <==\n0x0007\n" + std::string(F_SHOWN) + "\n==> b.fnt <==\n0x0007\n" +
                                 std::string(F_SHOWN));
@@ -258,7 +258,7 @@ TEST_P(InputOrderTest, TakesFontSourceFilesByFontNumber) {
     write_file(dir / "x.fnt", std::string(8, '\0'));
     std::vector<std::string> args{"sheet", "-o", "s.png", "--scale", "1", "--columns", "1024"};
     args.insert(args.end(), GetParam().inputs.begin(), GetParam().inputs.end());
-    const Ended ended = run_font8(dir.path(), args);
+    const ToolRun ended = run_font8(dir.path(), args);
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(itxt_texts(dir / "s.png"), GetParam().named);
 }
@@ -288,7 +288,7 @@ TEST_P(RefusedDrawingTest, SaysWhy) {
     ScratchDir dir;
     write_font_sources(dir / "src", {1, 2, 9, 11});
     write_file(dir / "f.fnt", std::string(8, '\0'));
-    const Ended ended = run_font8(dir.path(), GetParam().args);
+    const ToolRun ended = run_font8(dir.path(), GetParam().args);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(first_line(ended.error_output) + "\n", GetParam().error);
     EXPECT_EQ(ended.output, "");

@@ -55,24 +55,14 @@ Font8Child::~Font8Child() {
     ::waitpid(pid_, nullptr, 0);
 }
 
-Ended Font8Child::wait() {
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid_, &status, 0, &usage);
+ToolRun Font8Child::wait() {
+    const pid_t child = pid_;
     pid_ = -1;
-    Ended ended;
-    ended.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ended.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    ended.peak_kilobytes = usage.ru_maxrss;
-    if (std::filesystem::exists(capture_ / "stdout"))
-        ended.output = font2c::testing::read_file(capture_ / "stdout");
-    if (std::filesystem::exists(capture_ / "stderr"))
-        ended.error_output = font2c::testing::read_file(capture_ / "stderr");
-    return ended;
+    return font2c::testing::wait_for(child, capture_.path());
 }
 
-Ended run_font8(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                const ChildSetup& setup) {
+ToolRun run_font8(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                  const ChildSetup& setup) {
     Font8Child child(folder, args, setup);
     return child.wait();
 }

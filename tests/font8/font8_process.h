@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tool_runner.h"
 
 namespace font8::testing {
 
@@ -25,13 +26,7 @@ struct ChildSetup {
     std::optional<rlim_t> cpu_seconds_limit;  // RLIMIT_CPU: ended by SIGXCPU beyond it
 };
 
-struct Ended {
-    int exit_status = -1;  // -1 when a signal ended it
-    int signal = 0;        // the signal that ended it, or 0
-    std::string output;
-    std::string error_output;
-    long peak_kilobytes = 0;  // the child's maximum resident set size
-};
+using font2c::testing::ToolRun;
 
 class Font8Child {
 public:
@@ -44,7 +39,7 @@ public:
     Font8Child& operator=(const Font8Child&) = delete;
 
     pid_t pid() const { return pid_; }
-    Ended wait();
+    ToolRun wait();
 
 private:
     font2c::testing::ScratchDir capture_;
@@ -52,7 +47,7 @@ private:
 };
 
 // Runs font8 to its end.
-Ended run_font8(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                const ChildSetup& setup = {});
+ToolRun run_font8(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                  const ChildSetup& setup = {});
 
 }  // namespace font8::testing

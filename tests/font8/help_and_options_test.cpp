@@ -22,7 +22,7 @@ class HelpTest : public ::testing::TestWithParam<HelpCase> {};
 // command run: the arguments around --help are not looked at.
 TEST_P(HelpTest, PrintsTheUsageAndDoesNothingElse) {
     ScratchDir dir;
-    const Ended run = run_font8(dir.path(), GetParam().args);
+    const ToolRun run = run_font8(dir.path(), GetParam().args);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.output.rfind("usage: font8 build INPUT_FONT -o FONT_FILE", 0), 0u) << run.output;
     EXPECT_NE(run.output.find("\n       font8 check FONT_FILE [DIR]\n"), std::string::npos);
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Font8Version, IsTheProjectVersion) {
     ScratchDir dir;
-    const Ended run = run_font8(dir.path(), {"--version"});
+    const ToolRun run = run_font8(dir.path(), {"--version"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.output, "font8 " FONT8_VERSION "\n");
     EXPECT_EQ(run.error_output, "");
@@ -50,7 +50,7 @@ TEST(Font8Version, IsTheProjectVersion) {
 TEST(Font8DoubleDash, EndsTheOptions) {
     ScratchDir dir;
     write_file(dir / "--help", std::string("\x80") + std::string(7, '\0'));
-    const Ended run = run_font8(dir.path(), {"show", "--", "--help"});
+    const ToolRun run = run_font8(dir.path(), {"show", "--", "--help"});
     EXPECT_EQ(run.exit_status, 0) << run.error_output;
     EXPECT_EQ(run.output.substr(0, run.output.find('\n')), "0x0000");
     EXPECT_EQ(run.output.substr(run.output.find('\n') + 1, 9), "\u2580      ");
@@ -59,7 +59,7 @@ TEST(Font8DoubleDash, EndsTheOptions) {
 TEST(Font8OptionGivenTwice, IsRefusedBeforeAnythingIsWritten) {
     ScratchDir dir;
     write_file(dir / "font.fnt", std::string(8, '\0'));
-    const Ended run = run_font8(dir.path(), {"sheet", "font.fnt", "-o", "a.png", "-o", "b.png"});
+    const ToolRun run = run_font8(dir.path(), {"sheet", "font.fnt", "-o", "a.png", "-o", "b.png"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n')), "font8: -o given twice");
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"font.fnt"});

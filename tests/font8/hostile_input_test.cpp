@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "font8_test_support.h"
+#include "psf2_header.h"
 
 namespace font8::testing {
 namespace {
@@ -53,7 +54,7 @@ Cost children_cost() {
 void expect_refused(const fs::path& dir, const std::vector<std::string>& args, const std::string& message) {
     const std::vector<std::string> before = file_names(dir);
     const double seconds_before = children_cost().seconds;
-    const Ended run = run_font8(dir, args);
+    const ToolRun run = run_font8(dir, args);
     const Cost cost = children_cost();
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output, message);
@@ -63,17 +64,10 @@ void expect_refused(const fs::path& dir, const std::vector<std::string>& args, c
     EXPECT_LT(cost.peak_mib, 256 * BUDGET_FACTOR);
 }
 
-std::string little_endian(std::uint32_t value) {
-    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-            static_cast<char>(value >> 24)};
-}
-
 // A PSF2 header of `count` glyphs of `height` x `width` pixels that says each
 // takes 0 bytes, then 8 bytes.
 std::string psf2_of_empty_glyphs(std::uint32_t count, std::uint32_t height, std::uint32_t width) {
-    std::string bytes = "\x72\xb5\x4a\x86";
-    for (const std::uint32_t field : {0U, 32U, 0U, count, 0U, height, width}) bytes += little_endian(field);
-    return bytes + std::string(8, '\x55');
+    return psf2({.count = count, .glyph_size = 0, .height = height, .width = width}) + std::string(8, '\x55');
 }
 
 // Deflates `input` as gzip data, after `before`: the bytes end with Z_FINISH,
@@ -225,9 +219,8 @@ TEST(Font8Input, GzipBombIsRefusedAtOnce) {
 std::string psf2_of_one_wide_glyph_for_every_code() {
     constexpr std::uint32_t WIDTH = 32768;
     constexpr std::uint32_t ROW_BYTES = WIDTH / 8;
-    std::string bytes = "\x72\xb5\x4a\x86";
-    for (const std::uint32_t field : {0U, 32U, 1U, 1U, 8 * ROW_BYTES, 8U, WIDTH})
-        bytes += little_endian(field);
+    std::string bytes =
+        psf2({.flags = 1, .count = 1, .glyph_size = 8 * ROW_BYTES, .height = 8, .width = WIDTH});
     for (int row = 0; row < 8; ++row) bytes += '\x80' + std::string(ROW_BYTES - 1, '\0');
     for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {  // in UTF-8
         if (code < 0x80) {
@@ -284,7 +277,7 @@ TEST_P(CostlyFontTest, IsBuiltInBoundedTime) {
     const double seconds_before = children_cost().seconds;
     ChildSetup stop_a_hang;
     stop_a_hang.cpu_seconds_limit = 60;
-    const Ended run = run_font8(dir.path(), {"build", "font", "-o", "out.fnt"}, stop_a_hang);
+    const ToolRun run = run_font8(dir.path(), {"build", "font", "-o", "out.fnt"}, stop_a_hang);
     ASSERT_EQ(run.signal, 0) << "processor time beyond 60 s";
     EXPECT_LT(children_cost().seconds - seconds_before, 2.0 * BUDGET_FACTOR);
     EXPECT_LT(run.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);  // less than one 16000-pixel square
@@ -386,7 +379,7 @@ TEST(Font8Input, InputOfTheLimitIsRead) {
     ::close(fd);
     write_file(dir / "zeros.bin.gz", gzip_bomb(INPUT_LIMIT / MIB));
     for (const std::string name : {"zeros.bin", "zeros.bin.gz"}) {
-        const Ended run = run_font8(dir.path(), {"build", name, "-o", "out.fnt"});
+        const ToolRun run = run_font8(dir.path(), {"build", name, "-o", "out.fnt"});
         EXPECT_EQ(run.exit_status, 2);
         EXPECT_EQ(run.error_output,
                   "font8: " + name + ": not a font (BDF, PCF, TrueType, OpenType or PSF)\n");
@@ -396,7 +389,7 @@ TEST(Font8Input, InputOfTheLimitIsRead) {
 std::string built(const fs::path& dir, const std::string& input, const std::vector<std::string>& order) {
     std::vector<std::string> args{"build", input, "-o", "out.fnt"};
     args.insert(args.end(), order.begin(), order.end());
-    const Ended run = run_font8(dir, args);
+    const ToolRun run = run_font8(dir, args);
     EXPECT_EQ(run.exit_status, 0) << input << ": " << run.error_output;
     return read_file(dir / "out.fnt");
 }

@@ -26,7 +26,7 @@ std::string padded(std::string head, std::size_t size) {
 std::string png_picture() {
     ScratchDir dir;
     write_file(dir / "a.fnt", std::string(64, '\x55'));
-    const Ended ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "a.png"});
+    const ToolRun ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "a.png"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     return read_file(dir / "a.png");
 }
@@ -56,7 +56,7 @@ TEST_P(OtherKindTest, IsNamedByEveryCommandThatTakesFontFiles) {
         {"sheet", "input", "-o", "sheet.png"}, {"show", "input"}, {"check", "input"}};
     for (const auto& args : commands) {
         SCOPED_TRACE(args[0]);
-        const Ended ended = run_font8(dir.path(), args);
+        const ToolRun ended = run_font8(dir.path(), args);
         EXPECT_EQ(ended.exit_status, 2);
         EXPECT_EQ(ended.error_output, "font8: input: " + c.expected_reason + "\n");
         EXPECT_EQ(ended.output, "");
@@ -94,7 +94,7 @@ class LookalikeTest : public ::testing::TestWithParam<LookalikeCase> {};
 TEST_P(LookalikeTest, IsDrawnAsAFontFile) {
     ScratchDir dir;
     write_file(dir / "a.fnt", GetParam().bytes);
-    const Ended ended = run_font8(dir.path(), {"show", "a.fnt", "--count", "1"});
+    const ToolRun ended = run_font8(dir.path(), {"show", "a.fnt", "--count", "1"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_EQ(ended.output.substr(0, 7), "0x0000\n");
 }

@@ -21,7 +21,7 @@ class OrderValueTest : public ::testing::TestWithParam<OrderValueCase> {};
 // The font named does not exist: the order is refused before it is looked for.
 TEST_P(OrderValueTest, SaysWhatIsWrong) {
     ScratchDir dir;
-    const Ended ended =
+    const ToolRun ended =
         run_font8(dir.path(), {"build", "none.bdf", "-o", "f.fnt", "--order", GetParam().order});
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output.substr(0, ended.error_output.find('\n') + 1), GetParam().error);

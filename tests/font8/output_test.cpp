@@ -36,7 +36,7 @@ struct FontFolder {
 std::string reference_sheet(const ScratchDir& folder) {
     ScratchDir other;
     fs::copy_file(folder / "a.fnt", other / "a.fnt");
-    const Ended ended = run_font8(other.path(), {"sheet", "a.fnt", "-o", "sheet.png"});
+    const ToolRun ended = run_font8(other.path(), {"sheet", "a.fnt", "-o", "sheet.png"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     return read_file(other / "sheet.png");
 }
@@ -70,7 +70,7 @@ TEST_P(OutputIsInputTest, IsRefusedAndTheInputKept) {
     const std::string psf_before = read_file(dir / "tiny.psf");
     const auto names_before = file_names(dir.path());
 
-    const Ended ended = run_font8(dir.path(), c.args);
+    const ToolRun ended = run_font8(dir.path(), c.args);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, c.expected_error);
     EXPECT_EQ(read_file(dir / "a.fnt"), before);
@@ -113,7 +113,7 @@ TEST(Font8Output, StandardOutputThatIsTheInputIsRefused) {
     ASSERT_NE(input, nullptr);
     ChildSetup onto_the_input;
     onto_the_input.output = fileno(input);
-    const Ended ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"}, onto_the_input);
+    const ToolRun ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"}, onto_the_input);
     std::fclose(input);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, "font8: standard output: the same file as the input a.fnt\n");
@@ -125,14 +125,14 @@ TEST(Font8Output, StandardOutputThatIsTheInputIsRefused) {
 TEST(Font8Output, DashIsStandardOutput) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
-    const Ended sheet = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"});
+    const ToolRun sheet = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "-"});
     EXPECT_EQ(sheet.exit_status, 0) << sheet.error_output;
     EXPECT_EQ(sheet.output, reference_sheet(dir));
 
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
     ASSERT_EQ(run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt", "--order", "native"}).exit_status,
               0);
-    const Ended to_output = run_font8(dir.path(), {"build", "tiny.psf", "-o", "-", "--order", "native"});
+    const ToolRun to_output = run_font8(dir.path(), {"build", "tiny.psf", "-o", "-", "--order", "native"});
     EXPECT_EQ(to_output.exit_status, 0);
     EXPECT_EQ(to_output.output, read_file(dir / "tiny.fnt"));
     EXPECT_EQ(to_output.error_output, "font8: -: 4 characters written, 0 missing, 0 cut\n");
@@ -152,7 +152,7 @@ TEST(Font8Output, LinkedOutputWritesItsTarget) {
     const std::string expected = reference_sheet(dir);
 
     for (const char* link : {"existing.png", "dangling.png"}) {
-        const Ended ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", link});
+        const ToolRun ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", link});
         EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
         EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
     }
@@ -169,7 +169,7 @@ TEST(Font8Output, ReplacedFileKeepsItsPermissionBits) {
     for (const auto mode : {fs::perms(0600), fs::perms(0755)}) {
         write_file(dir / "tiny.fnt", "old");
         fs::permissions(dir / "tiny.fnt", mode);
-        const Ended ended =
+        const ToolRun ended =
             run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt", "--order", "native"});
         EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
         EXPECT_EQ(read_file(dir / "tiny.fnt").size(), 32U);
@@ -188,7 +188,7 @@ TEST(Font8Output, FifoIsWrittenWhereItIs) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     const int reader = ::open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    const Ended ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "pipe"});
+    const ToolRun ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", "pipe"});
     std::string received(expected.size() + 1, '\0');
     const ssize_t count = ::read(reader, received.data(), received.size());
     ::close(reader);
@@ -218,7 +218,7 @@ TEST_P(DeviceOutputTest, IsWrittenWhereItIs) {
     if (::mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
         GTEST_SKIP() << "this system refuses mknod in a scratch folder";
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
-    const Ended ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "device", "--order", "native"});
+    const ToolRun ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "device", "--order", "native"});
     EXPECT_EQ(ended.exit_status, c.expected_status);
     EXPECT_EQ(ended.error_output, c.expected_error);
     struct stat status {};
@@ -271,7 +271,7 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
         setup.file_size_limit = 1000;
     }
     const auto names_before = file_names(dir.path());
-    const Ended ended = run_font8(dir.path(), c.args, setup);
+    const ToolRun ended = run_font8(dir.path(), c.args, setup);
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
     if (limited != nullptr) std::fclose(limited);
 
@@ -344,7 +344,7 @@ TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
     }
     ASSERT_TRUE(temporary_seen) << "no temporary file appeared";
     ASSERT_EQ(::kill(child.pid(), signal_number), 0);
-    const Ended ended = child.wait();
+    const ToolRun ended = child.wait();
     EXPECT_EQ(ended.signal, signal_number) << ended.error_output;
     EXPECT_EQ(file_names(dir.path()), names_before);
     EXPECT_EQ(read_file(dir / "big.png"), "old");

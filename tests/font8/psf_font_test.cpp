@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "psf2_header.h"
 #include "psf_font.h"
 #include "test_support.h"
 
@@ -16,34 +17,9 @@ namespace font8 {
 namespace {
 
 using font2c::testing::NameFromWhat;
+using testing::little_endian;
+using testing::psf2;
 using Rows = std::array<std::uint8_t, 8>;
-
-std::string little_endian(std::uint32_t value, int size) {
-    std::string bytes;
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-    return bytes;
-}
-
-struct Psf2Header {
-    std::uint32_t header_size = 32;
-    std::uint32_t flags = 0;
-    std::uint32_t count = 1;
-    std::uint32_t glyph_size = 8;
-    std::uint32_t height = 8;
-    std::uint32_t width = 8;
-    std::uint32_t version = 0;
-};
-
-// A PSF2 header, padded with 0xEE to its header size when that is a small one.
-std::string psf2(const Psf2Header& h) {
-    std::string bytes = "\x72\xb5\x4a\x86";
-    for (const std::uint32_t field :
-         {h.version, h.header_size, h.flags, h.count, h.glyph_size, h.height, h.width})
-        bytes += little_endian(field, 4);
-    if (h.header_size > bytes.size() && h.header_size <= 64)
-        bytes.append(h.header_size - bytes.size(), '\xEE');
-    return bytes;
-}
 
 std::string psf1(std::uint8_t mode, std::uint8_t height) {
     return std::string("\x36\x04") + static_cast<char>(mode) + static_cast<char>(height);

@@ -36,7 +36,7 @@ TEST_P(ErrorTest, ReportsOneLineAndLeavesNothing) {
     ScratchDir dir;
     c.set_up(dir.path());
     const std::vector<std::string> before = file_names(dir.path());
-    const Ended run = run_font8(dir.path(), c.args);
+    const ToolRun run = run_font8(dir.path(), c.args);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output, c.error_output);
     EXPECT_EQ(run.output, "");
@@ -128,7 +128,7 @@ TEST_P(UsageTest, ReportsTheReasonAndTheUsage) {
     const UsageCase& c = GetParam();
     ScratchDir dir;
     write_file(dir / "font.fnt", font_bytes(64));
-    const Ended run = run_font8(dir.path(), c.args);
+    const ToolRun run = run_font8(dir.path(), c.args);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n') + 1), c.first_line);
     EXPECT_NE(run.error_output.find("\nusage: font8 build INPUT_FONT -o FONT_FILE"), std::string::npos);

@@ -43,7 +43,7 @@ TEST_P(TooLargeSheetTest, IsRefusedAtOnce) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     ChildSetup drawing_stopped;
     drawing_stopped.cpu_seconds_limit = 3 * BUDGET_FACTOR;
-    const Ended ended = run_font8(dir.path(), args, drawing_stopped);
+    const ToolRun ended = run_font8(dir.path(), args, drawing_stopped);
     EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(ended.error_output, c.expected_error);
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Font8SheetSize, TallestSheetIsDrawn) {
     ScratchDir dir;
     write_file(dir / "big.fnt", font_bytes(std::size_t{111112} * 8, 4));
-    const Ended ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--columns", "1",
-                                               "--scale", "1", "--count", "111111"});
+    const ToolRun ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--columns", "1",
+                                                 "--scale", "1", "--count", "111111"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     const Picture picture = decode_png(dir / "big.png");
     EXPECT_EQ(picture.width, 50);
@@ -96,7 +96,7 @@ TEST(Font8SheetSize, TallestSheetIsDrawn) {
 TEST(Font8SheetSize, MemoryDoesNotGrowWithTheSheet) {
     ScratchDir dir;
     write_file(dir / "big.fnt", font_bytes(65536, 5));
-    const Ended ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "8"});
+    const ToolRun ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "8"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
     EXPECT_LT(ended.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);
     const Picture picture = decode_png(dir / "big.png");
@@ -119,11 +119,11 @@ TEST_P(SheetPartTest, IsThoseRowsOfTheWholeSheet) {
     const PartCase& c = GetParam();
     ScratchDir dir;
     write_file(dir / "a.fnt", font_bytes(800, 6));
-    const Ended whole =
+    const ToolRun whole =
         run_font8(dir.path(), {"sheet", "a.fnt", "-o", "whole.png", "--columns", "8", "--scale", "2"});
     std::vector<std::string> args{"sheet", "a.fnt", "-o", "part.png", "--columns", "8", "--scale", "2"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Ended part = run_font8(dir.path(), args);
+    const ToolRun part = run_font8(dir.path(), args);
     ASSERT_EQ(whole.exit_status, 0) << whole.error_output;
     ASSERT_EQ(part.exit_status, 0) << part.error_output;
 

@@ -47,7 +47,7 @@ TEST(Font8Sheet, HasThePixelsOfTheFontFileAtTheScaleAndColumnsAskedFor) {
     ScratchDir dir;
     const std::string font = font_bytes(std::size_t{300} * 8, 7);
     write_file(dir / "font.fnt", font);
-    const Ended run =
+    const ToolRun run =
         run_font8(dir.path(), {"sheet", "font.fnt", "-o", "sheet.png", "--scale", "3", "--columns", "20"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, "");
@@ -59,7 +59,7 @@ TEST(Font8Sheet, OfFontSourceFilesIsThatOfTheirFontFile) {
     ScratchDir dir;
     const std::string font = font_bytes(4 * 16384 + 8 * 100 + 5, 8);
     write_file(dir / "font.fnt", font);
-    ASSERT_EQ(font2c_in(dir.path(), {"font.fnt"}).status, 0);
+    ASSERT_EQ(font2c_in(dir.path(), {"font.fnt"}).exit_status, 0);
     ASSERT_EQ(run_font8(dir.path(), {"sheet", "font01.c", "font02.c", "font03.c", "font04.c", "font05.c",
                                      "-o", "files.png"})
                   .exit_status,

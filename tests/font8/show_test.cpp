@@ -37,7 +37,7 @@ TEST(Font8Show, DrawsTheCharactersAskedForUnderTheirCodes) {
     ScratchDir dir;
     const std::string font = tiny_font(0x21, 0x67);
     write_file(dir / "tiny.fnt", font);
-    const Ended run = run_font8(dir.path(), {"show", "tiny.fnt", "--from", "0x20", "--count", "2"});
+    const ToolRun run = run_font8(dir.path(), {"show", "tiny.fnt", "--from", "0x20", "--count", "2"});
     EXPECT_EQ(run.exit_status, 0);
     ASSERT_EQ(run.output.substr(0, run.output.find('\n')), "0x0020   0x0021");
     const std::vector<Glyph> glyphs = glyphs_shown(run.output, 2);

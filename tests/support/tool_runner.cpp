@@ -1,6 +1,7 @@
 #include "tool_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,19 @@ const Tool& tool_under_test() {
     return tool;
 }
 
+ToolRun wait_for(pid_t child, const std::filesystem::path& capture) {
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    ToolRun run;
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.peak_kilobytes = usage.ru_maxrss;
+    if (std::filesystem::exists(capture / "stdout")) run.output = read_file(capture / "stdout");
+    if (std::filesystem::exists(capture / "stderr")) run.error_output = read_file(capture / "stderr");
+    return run;
+}
+
 ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::string>& args,
                  const Tool& tool) {
     ScratchDir capture;
@@ -63,10 +77,7 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::vector<std::str
     if (child == 0) exec_in(folder, command_of(tool, args), output_fd, error_fd);
     ::close(error_fd);
     ::close(output_fd);
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
-    const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    return {status, read_file(capture / "stderr"), read_file(capture / "stdout")};
+    return wait_for(child, capture.path());
 }
 
 }  // namespace font2c::testing

@@ -1,5 +1,7 @@
-// Runs a real font2c executable in a folder and collects what it did.
+// Runs a real executable in a folder and collects what it did.
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -18,10 +20,13 @@ struct Tool {
 // when that is set.
 const Tool& tool_under_test();
 
+// What a run that ended did.
 struct ToolRun {
-    int status;                // as a POSIX parent sees it: 0 to 255
+    int exit_status = -1;      // 0 to 255; -1 when a signal ended it
+    int signal = 0;            // the signal that ended it, or 0
     std::string error_output;  // standard error
     std::string output;        // standard output
+    long peak_kilobytes = 0;   // the child's maximum resident set size
 };
 
 // The command line that starts `tool` with `args`.
@@ -31,6 +36,10 @@ std::vector<std::string> command_of(const Tool& tool, const std::vector<std::str
 // error on the descriptors given. Ends the child with 127 if it cannot.
 [[noreturn]] void exec_in(const std::filesystem::path& folder, std::vector<std::string> command,
                           int output_fd, int error_fd);
+
+// Waits for `child` to end. Its standard streams are read from the files
+// "stdout" and "stderr" of `capture`, those that exist.
+ToolRun wait_for(pid_t child, const std::filesystem::path& capture);
 
 // Runs `tool` with `args` in `folder`. Descriptors of the caller's that are
 // not close-on-exec stay open in it.

@@ -25,8 +25,8 @@ TEST_P(CrossBuildTest, BothBuildsWriteTheSameFiles) {
     ScratchDir windows;
     write_file(native / "font.fnt", font);
     write_file(windows / "font.fnt", font);
-    ASSERT_EQ(run_tool(native.path(), {"font.fnt"}, reference_tool()).status, 0);
-    ASSERT_EQ(run_tool(windows.path(), {"font.fnt"}).status, 0);
+    ASSERT_EQ(run_tool(native.path(), {"font.fnt"}, reference_tool()).exit_status, 0);
+    ASSERT_EQ(run_tool(windows.path(), {"font.fnt"}).exit_status, 0);
 
     const auto names = file_names(native.path());
     ASSERT_EQ(file_names(windows.path()), names);

@@ -123,7 +123,7 @@ TEST_P(TypedNameTest, UsageLineShowsTheFullPath) {
             break;
         case Caller::wine:
             run = run_tool(dir.path(), {}, windows_program(exe));
-            run.output = "exit code " + std::to_string(run.status) + "\r\n";
+            run.output = "exit code " + std::to_string(run.exit_status) + "\r\n";
             break;
     }
     EXPECT_EQ(run.error_output, "usage:" + windows_path(exe) + " <FONT_FILE>\r\n");
