@@ -31,6 +31,7 @@ function(font2c_fetch_debian_source source_package dir tree_var)
     if(NOT EXISTS ${dir}/fetched)
         file(REMOVE_RECURSE ${dir})
         file(MAKE_DIRECTORY ${dir})
+        message(STATUS "Fetching Debian's source package ${source_package} into ${dir}")
         execute_process(COMMAND apt-get source --only-source ${source_package}
                         WORKING_DIRECTORY ${dir} RESULT_VARIABLE failed
                         OUTPUT_FILE ${dir}/apt-get-source.log ERROR_FILE ${dir}/apt-get-source.log)
@@ -52,8 +53,10 @@ endfunction()
 
 # Builds Debian's SOURCE_PACKAGE with the CMake options that follow and
 # installs it into FONT2C_THIRD_PARTY_PREFIX, unless the same was built
-# before.
+# before; FONT2C_<NAME>_SOURCE_DIR names its source tree.
 function(font2c_debian_library name source_package)
+    font2c_fetch_debian_source(${source_package} ${FONT2C_THIRD_PARTY_DIR}/sources/${name} tree)
+    set(FONT2C_${name}_SOURCE_DIR ${tree} PARENT_SCOPE)
     set(stamp ${FONT2C_THIRD_PARTY_DIR}/${name}.stamp)
     set(wanted "${source_package} ${CMAKE_TOOLCHAIN_FILE} ${ARGN}")
     if(EXISTS ${stamp})
@@ -63,8 +66,7 @@ function(font2c_debian_library name source_package)
         endif()
     endif()
     string(TIMESTAMP started %s)
-    message(STATUS "${name}: fetching and building Debian's ${source_package} for ${CMAKE_SYSTEM_PROCESSOR}")
-    font2c_fetch_debian_source(${source_package} ${FONT2C_THIRD_PARTY_DIR}/sources/${name} tree)
+    message(STATUS "${name}: building Debian's ${source_package} for ${CMAKE_SYSTEM_PROCESSOR}")
     set(build ${FONT2C_THIRD_PARTY_DIR}/build/${name})
     file(REMOVE_RECURSE ${build})
     file(MAKE_DIRECTORY ${FONT2C_THIRD_PARTY_DIR}/logs)
@@ -77,7 +79,7 @@ function(font2c_debian_library name source_package)
     file(WRITE ${stamp} "${wanted}")
     string(TIMESTAMP finished %s)
     math(EXPR seconds "${finished} - ${started}")
-    message(STATUS "${name}: built in ${seconds} s, ${tree}")
+    message(STATUS "${name}: built in ${seconds} s from ${tree}")
 endfunction()
 
 # FreeType with zlib (gzip-compressed PCF fonts) and none of the other
@@ -95,3 +97,10 @@ font2c_debian_library(libpng libpng1.6/bookworm
 # zlib's static library, never its import library for zlib1.dll.
 list(APPEND CMAKE_FIND_ROOT_PATH ${FONT2C_THIRD_PARTY_PREFIX})
 set(ZLIB_USE_STATIC_LIBS ON)
+
+# The release archive: the licences of what font8.exe carries, beside the
+# project's LICENSE. FreeType is used under its own licence (FTL), of the two
+# it offers.
+install(FILES ${FONT2C_freetype_SOURCE_DIR}/docs/FTL.TXT DESTINATION . RENAME LICENSE.FreeType.txt)
+install(FILES ${FONT2C_libpng_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.libpng.txt)
+install(FILES /usr/share/doc/libz-mingw-w64-dev/copyright DESTINATION . RENAME LICENSE.zlib.txt)

@@ -1,15 +1,11 @@
 #include "font_builder.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <utility>
 
 #include "cell_placement.h"
 #include "failure.h"
+#include "jis_x0208.h"
 #include "numbers.h"
 
 namespace font8 {
@@ -26,40 +22,12 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-// The Unicode character that the C library's iconv makes of EUC-JP bytes.
-class EucJpDecoder {
-public:
-    EucJpDecoder() : converter_(iconv_open("UTF-32LE", "EUC-JP")) {
-        // iconv_open's failure is (iconv_t)-1.
-        if (converter_ == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-            throw Failure("iconv", joined({"no EUC-JP conversion: ", std::strerror(errno)}));
-        }
-    }
-    ~EucJpDecoder() { iconv_close(converter_); }
-    EucJpDecoder(const EucJpDecoder&) = delete;
-    EucJpDecoder& operator=(const EucJpDecoder&) = delete;
-
-    // None for a cell that JIS X 0208 leaves empty.
-    std::optional<char32_t> decode(std::uint8_t first, std::uint8_t second) {
-        char in[2] = {static_cast<char>(first), static_cast<char>(second)};
-        char out[8];
-        char* in_at = in;
-        char* out_at = out;
-        std::size_t in_left = sizeof in;
-        std::size_t out_left = sizeof out;
-        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter_, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1) ||
-            out_left != 4) {
-            return std::nullopt;
-        }
-        char32_t value = 0;
-        for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(out[i]);
-        return value;
-    }
-
-private:
-    iconv_t converter_;
-};
+// The Unicode character of JIS X 0208 row r, cell c; none for an empty cell.
+std::optional<char32_t> jis_unicode(int row, int cell) {
+    const char32_t code_point =
+        JIS_X0208_UNICODE.at(static_cast<std::size_t>((row - 1) * JIS_ROWS + cell - 1));
+    return code_point != 0 ? std::optional<char32_t>(code_point) : std::nullopt;
+}
 
 std::uint8_t reversed_bits(std::uint8_t byte) {
     std::uint8_t result = 0;
@@ -73,10 +41,11 @@ std::uint8_t reversed_bits(std::uint8_t byte) {
 // character that its EUC-JP bytes stand for.
 class OrderedGlyphs {
 public:
-    OrderedGlyphs(InputFont& font, const CharacterOrder& order) : font_(font), order_(order) {
-        if (order.kind == CharacterOrder::Kind::jis0208 && font.encoding() != FontEncoding::jis_x0208)
-            decoder_ = std::make_unique<EucJpDecoder>();
-    }
+    OrderedGlyphs(InputFont& font, const CharacterOrder& order)
+        : font_(font),
+          order_(order),
+          by_unicode_(order.kind == CharacterOrder::Kind::jis0208 &&
+                      font.encoding() != FontEncoding::jis_x0208) {}
 
     std::optional<Cell> at(std::uint32_t index) {
         switch (order_.kind) {
@@ -96,16 +65,15 @@ public:
 
 private:
     std::optional<Cell> jis_glyph(int row, int cell) {
-        if (!decoder_)
+        if (!by_unicode_)
             return font_.coded_glyph(static_cast<std::uint32_t>((0x20 + row) << 8 | (0x20 + cell)));
-        const auto code_point =
-            decoder_->decode(static_cast<std::uint8_t>(0xA0 + row), static_cast<std::uint8_t>(0xA0 + cell));
+        const auto code_point = jis_unicode(row, cell);
         return code_point ? font_.unicode_glyph(*code_point) : std::nullopt;
     }
 
     InputFont& font_;
     CharacterOrder order_;
-    std::unique_ptr<EucJpDecoder> decoder_;  // only where codes are looked up by Unicode
+    bool by_unicode_;  // the font's codes are not JIS X 0208's
 };
 
 constexpr std::size_t NAMED_CODES = 5;
