@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "font_builder.h"
 #include "font_source_format.h"
+#include "pixel_layout.h"
+#include "system.h"
 
 namespace font8 {
 
@@ -38,7 +39,8 @@ struct Reading {
 // folder are taken together, in font-number order, where the first of them
 // is given. An input with no character kept is left out. Throws Failure,
 // naming the missing file when font source files of a folder leave a gap.
-std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading);
+std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
+                                         const Reading& reading);
 
 // How sheet and show name codes: in hexadecimal, or for a font file in the
 // order of JIS X 0208 as row and cell.
@@ -47,13 +49,5 @@ enum class CodeNames { hexadecimal, jis0208 };
 // "RR-CC": the JIS X 0208 row and cell (from 01) of the character at `code`,
 // 94 cells a row, in `out`.
 std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code);
-
-// A font file is any bytes at all, but a font, an archive or a picture given
-// in its place is a mistake worth naming: throws Failure saying what
-// `bytes`, the start of font file `path`, are, and which command takes them.
-void refuse_other_format(const std::string& path, std::string_view bytes);
-// The same for a file not read yet: only a regular file is looked into, as
-// reading a FIFO would take its bytes.
-void refuse_other_format(const std::string& path);
 
 }  // namespace font8
