@@ -7,7 +7,7 @@
 
 namespace font8 {
 
-constexpr std::size_t JIS_X0208_CELLS = 94 * 94;
+constexpr std::size_t JIS_X0208_CELLS = std::size_t{94} * 94;
 
 // The character of row r, cell c (both 1 to 94) at (r - 1) * 94 + c - 1; 0
 // for a cell that JIS X 0208 leaves empty.

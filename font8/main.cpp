@@ -1,10 +1,12 @@
 // font8: builds a font file from a bitmap font, draws font files and font
 // source files, and checks font source files against their font file.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,7 +129,9 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string> words = font8::native_system().arguments(argc, argv);
         std::vector<char*> pointers;
-        for (std::string& word : words) pointers.push_back(word.data());
+        pointers.reserve(words.size() + 1);
+        std::transform(words.begin(), words.end(), std::back_inserter(pointers),
+                       [](std::string& word) { return word.data(); });
         pointers.push_back(nullptr);
         return font8::run(static_cast<int>(words.size()), pointers.data());
     } catch (const font8::UsageError& error) {
