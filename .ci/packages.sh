@@ -10,14 +10,18 @@ FONT8_PACKAGES=(libfreetype-dev libpng-dev zlib1g-dev)
 # and console fonts, and on PCF fonts that bdftopcf makes.
 TEST_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" gcc libc6-dev libgtest-dev
                fonts-misaki fonts-dejavu-core console-setup-linux xfonts-utils)
+# The Windows builds: mingw-w64, the static zlib Debian builds for it, and
+# dpkg-dev, with which apt-get source unpacks Debian's FreeType and libpng
+# for font8.exe (ensure_source_packages gives apt their sources).
+WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
 # builds and Wine, the man page and the Debian package. Where the kernel runs
 # no 32-bit programs, qemu-i386 runs the 32-bit Wine: version 10, from
 # bookworm-backports (Debian 12's own 7.2 takes a minute of CPU per program).
 # The example firmware is built for an ARM Cortex-M too (.ci/firmware).
 CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
-             g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
-             qemu-user/bookworm-backports unzip man-db dpkg-dev file
+             "${WINDOWS_PACKAGES[@]}" wine wine64 wine32:i386
+             qemu-user/bookworm-backports unzip man-db file
              gcc-arm-none-eabi libnewlib-arm-none-eabi)
 # bench/run and bench/font8.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
@@ -66,4 +70,27 @@ add_apt_suite_for() {
         "${sudo[@]}" tee "/etc/apt/sources.list.d/$suite.sources" >/dev/null
     printf 'Package: %s\nPin: release n=%s\nPin-Priority: 500\n\nPackage: *\nPin: release n=%s\nPin-Priority: -1\n' \
         "$package" "$suite" "$suite" | "${sudo[@]}" tee "/etc/apt/preferences.d/$suite" >/dev/null
+}
+
+# Gives apt the source packages (deb-src) of the machine's Debian mirror,
+# unless it has some already, so that the Windows builds can fetch FreeType
+# and libpng with apt-get source: a copy of the mirror's entries as deb-src.
+ensure_source_packages() {
+    local sudo=() entries
+    apt-get indextargets 'Created-By: Sources' | grep . >/dev/null && return 0
+    ((EUID == 0)) || sudo=(sudo)
+    if ! grep -Eqs '^(deb-src[[:space:]]|Types:.*\bdeb-src\b)' /etc/apt/sources.list \
+        /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
+        if [[ -s /etc/apt/sources.list.d/debian.sources ]]; then
+            entries=$(sed 's/^Types: *deb *$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources)
+            echo "Adding deb-src entries to apt: /etc/apt/sources.list.d/debian-src.sources"
+            "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources <<<"$entries" >/dev/null
+        else
+            entries=$(sed -n 's/^deb[[:space:]]/deb-src /p' /etc/apt/sources.list 2>/dev/null)
+            [[ -n $entries ]] || entries="deb-src http://deb.debian.org/debian bookworm main"
+            echo "Adding deb-src entries to apt: /etc/apt/sources.list.d/debian-src.list"
+            "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.list <<<"$entries" >/dev/null
+        fi
+    fi
+    "${sudo[@]}" apt-get update
 }

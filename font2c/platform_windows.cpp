@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform.h"
+#include "platform_windows.h"
 #include "windows_rules.h"
 
 namespace font2c {
@@ -28,7 +29,9 @@ static_assert(windows::ATTRIBUTE_NORMAL == FILE_ATTRIBUTE_NORMAL);
 static_assert(windows::NO_ATTRIBUTES == INVALID_FILE_ATTRIBUTES);
 static_assert(sizeof(FILE_ID_128::Identifier) == sizeof(windows::FileIdentity::id));
 
-windows::FileIdentities file_identities(HANDLE handle) {
+}  // namespace
+
+windows::FileIdentities windows::file_identities(void* handle) {
     windows::FileIdentities identities;
     FILE_ID_INFO id_info{};
     if (GetFileInformationByHandleEx(handle, FileIdInfo, &id_info, sizeof id_info) != 0) {
@@ -42,6 +45,8 @@ windows::FileIdentities file_identities(HANDLE handle) {
     }
     return identities;
 }
+
+namespace {
 
 class WindowsPlatform final : public Platform {
 public:
@@ -73,7 +78,7 @@ public:
             return Sameness::unknown;
         }
         const std::optional<bool> same =
-            windows::same_file(file_identities(native(file)), file_identities(named));
+            windows::same_file(windows::file_identities(native(file)), windows::file_identities(named));
         if (!same) record_error();
         CloseHandle(named);
         if (!same) return Sameness::unknown;

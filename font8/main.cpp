@@ -1,12 +1,15 @@
 // font8: builds a font file from a bitmap font, draws font files and font
 // source files, and checks font source files against their font file.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "build_summary.h"
 #include "character_reader.h"
@@ -123,10 +126,23 @@ int report_trouble(const std::string& message) {
 }  // namespace
 }  // namespace font8
 
+#ifdef __MINGW32__
+// The arguments come from the wide command line: no wildcard expansion by the runtime.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
 int main(int argc, char** argv) {
     font8::native_system().report_write_signals_as_failures();
     try {
-        return font8::run(argc, argv);
+        std::vector<std::string> words = font8::native_system().arguments(argc, argv);
+        std::vector<char*> pointers;
+        pointers.reserve(words.size() + 1);
+        std::transform(words.begin(), words.end(), std::back_inserter(pointers),
+                       [](std::string& word) { return word.data(); });
+        pointers.push_back(nullptr);
+        return font8::run(static_cast<int>(words.size()), pointers.data());
     } catch (const font8::UsageError& error) {
         return font8::report_trouble("font8: " + std::string(error.what()) + "\n" +
                                      std::string(font8::USAGE));

@@ -52,6 +52,10 @@ public:
     // A closed pipe or a file size limit then fails a write with its reason,
     // reported like any other, instead of ending the program.
     virtual void report_write_signals_as_failures() = 0;
+
+    // The program's arguments in UTF-8, the program's name first: main's
+    // own where the system hands them over so.
+    virtual std::vector<std::string> arguments(int argc, char** argv) { return {argv, argv + argc}; }
 };
 
 // The system the program runs on.

@@ -35,7 +35,7 @@ TEST_P(BuildCountTest, TellsWhatTheBuildAndFont2cWrite) {
     ScratchDir dir;
     for (const auto& [what, expected] :
          {std::pair{"characters", c.characters}, std::pair{"files", c.files}}) {
-        const Ended counted = run_font8(dir.path(), count_args(c, what));
+        const ToolRun counted = run_font8(dir.path(), count_args(c, what));
         EXPECT_EQ(counted.exit_status, 0) << counted.error_output;
         EXPECT_EQ(counted.error_output, "");
         EXPECT_EQ(counted.output, expected + "\n") << what;
@@ -45,7 +45,7 @@ TEST_P(BuildCountTest, TellsWhatTheBuildAndFont2cWrite) {
     build.insert(build.end(), c.options.begin(), c.options.end());
     ASSERT_EQ(run_font8(dir.path(), build).exit_status, 0);
     EXPECT_EQ(std::to_string(fs::file_size(dir / "out.fnt") / 8), c.characters);
-    ASSERT_EQ(font2c_in(dir.path(), {"out.fnt"}).status, 0);
+    ASSERT_EQ(font2c_in(dir.path(), {"out.fnt"}).exit_status, 0);
     EXPECT_EQ(std::to_string(file_names(dir.path()).size() - 1), c.files);
 }
 
@@ -76,7 +76,7 @@ class BuildCountMistakeTest : public ::testing::TestWithParam<CountMistake> {};
 TEST_P(BuildCountMistakeTest, IsRefusedAndWritesNothing) {
     const CountMistake& c = GetParam();
     ScratchDir dir;
-    const Ended run = run_font8(dir.path(), c.args);
+    const ToolRun run = run_font8(dir.path(), c.args);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.error_output.substr(0, run.error_output.find('\n') + 1), c.first_line);
     EXPECT_EQ(run.output, "");

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Font8BuildOrder, CodeOrdersBeyondJisX0208AreRefusedForJisFonts) {
     for (const std::string order : {"cp437", "jisx0201"}) {
         ScratchDir dir;
-        const Ended run =
+        const ToolRun run =
             run_font8(dir.path(), {"build", fixture("jis.bdf").string(), "-o", "out.fnt", "--order", order});
         EXPECT_EQ(run.exit_status, 2);
         EXPECT_EQ(run.error_output,
@@ -183,7 +183,7 @@ TEST(Font8BuildOrder, CodeOrdersOfMisakiHoldItsUnicodeCharacters) {
     std::map<std::string, std::string> built;
     for (const char* order : {"cp437", "sjis", "jis", "jisx0201"}) {
         const std::string file = std::string(order) + ".fnt";
-        const Ended run =
+        const ToolRun run =
             run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", file, "--order", order});
         ASSERT_EQ(run.exit_status, 0) << run.error_output;
         // misaki has every character of JIS X 0208 (32383 - 6879 missing), and

@@ -134,7 +134,7 @@ TEST_P(TrueTypeStrikeTest, TakesTheSizeAndFaceAskedFor) {
     std::vector<Glyph> expected(0x27);
     expected.front() = c.a;
     expected.back() = c.g;
-    const Ended run = run_font8(dir.path(), args);
+    const ToolRun run = run_font8(dir.path(), args);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, c.expected_summary);
     EXPECT_EQ(read_file(dir / "out.fnt"), bytes_of(expected));

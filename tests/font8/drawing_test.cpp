@@ -186,7 +186,7 @@ TEST(Font8Drawing, SheetLabelsJisRowCell) {
 TEST(Font8Drawing, SheetLabelsSingleByteCodesInTwoDigits) {
     ScratchDir dir;
     write_file(dir / "f.fnt", numbered_font(200));
-    const Ended ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
+    const ToolRun ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
                                                "4", "--order", "cp437", "--from", "0x20", "--count", "1"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};

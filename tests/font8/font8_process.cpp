@@ -11,7 +11,13 @@
 namespace font8::testing {
 namespace {
 
-const font2c::testing::Tool FONT8{FONT8_EXE, ""};
+// The font8 built beside the tests, or the one FONT8_EXE names (a Windows
+// build, which FONT8_LAUNCHER starts under Wine).
+const font2c::testing::Tool& font8_under_test() {
+    static const font2c::testing::Tool tool =
+        font2c::testing::tool_from_environment("FONT8_EXE", "FONT8_LAUNCHER", FONT8_EXE);
+    return tool;
+}
 
 int open_capture(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -42,7 +48,7 @@ Font8Child::Font8Child(const std::filesystem::path& folder, const std::vector<st
                        const ChildSetup& setup) {
     const int output_fd = setup.output ? *setup.output : open_capture(capture_ / "stdout");
     const int error_fd = setup.error_output ? *setup.error_output : open_capture(capture_ / "stderr");
-    const std::vector<std::string> command = font2c::testing::command_of(FONT8, args);
+    const std::vector<std::string> command = font2c::testing::command_of(font8_under_test(), args);
     pid_ = ::fork();
     if (pid_ == 0) exec_font8(folder, command, output_fd, error_fd, setup);
     if (!setup.output) ::close(output_fd);

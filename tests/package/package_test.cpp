@@ -114,7 +114,7 @@ public:
     // What glyphs prints for these codes.
     std::string glyphs(const std::vector<std::string>& codes) const {
         const ToolRun run = run_tool(dir_.path(), codes, Tool{build_dir() / "glyphs", ""});
-        EXPECT_EQ(run.status, 0) << run.error_output;
+        EXPECT_EQ(run.exit_status, 0) << run.error_output;
         return run.output;
     }
 
@@ -123,8 +123,8 @@ private:
 };
 
 ::testing::AssertionResult succeeded(const ToolRun& run) {
-    if (run.status == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "status " << run.status << "\n" << run.output << run.error_output;
+    if (run.exit_status == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "status " << run.exit_status << "\n" << run.output << run.error_output;
 }
 
 // What glyphs should print for the first and last codes of each array, the
@@ -246,7 +246,7 @@ TEST_P(PackageRefusalTest, ConfigureFailsSayingWhy) {
     write_file(firmware.dir() / "font.fnt", TWO_ARRAYS_FONT);
     write_file(firmware.dir() / "other.fnt", TWO_ARRAYS_FONT);
     const ToolRun run = firmware.configure(build_tree({}));
-    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.exit_status, 0);
     EXPECT_NE(run.error_output.find(c.message), std::string::npos) << run.error_output;
 }
 

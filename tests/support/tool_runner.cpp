@@ -44,12 +44,16 @@ std::vector<std::string> command_of(const Tool& tool, const std::vector<std::str
     ::_exit(127);
 }
 
+Tool tool_from_environment(const char* exe_variable, const char* launcher_variable,
+                           const std::filesystem::path& built) {
+    const std::string named = environment(exe_variable);
+    const std::filesystem::path exe = named.empty() ? built : std::filesystem::path(named);
+    if (exe.empty()) throw std::runtime_error(std::string(exe_variable) + " names no executable");
+    return Tool{std::filesystem::absolute(exe), environment(launcher_variable)};
+}
+
 const Tool& tool_under_test() {
-    static const Tool tool = [] {
-        const std::string exe = environment("FONT2C_EXE");
-        if (exe.empty()) throw std::runtime_error("FONT2C_EXE names no executable");
-        return Tool{std::filesystem::absolute(exe), environment("FONT2C_LAUNCHER")};
-    }();
+    static const Tool tool = tool_from_environment("FONT2C_EXE", "FONT2C_LAUNCHER");
     return tool;
 }
 

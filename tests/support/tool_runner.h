@@ -16,6 +16,13 @@ struct Tool {
     bool is_windows_build() const { return path.extension() == ".exe"; }
 };
 
+// The executable that the environment variable `exe_variable` names, else
+// `built` (which may be empty), started through the command that
+// `launcher_variable` names when that is set: the tests run a Windows build
+// under Wine so.
+Tool tool_from_environment(const char* exe_variable, const char* launcher_variable,
+                           const std::filesystem::path& built = {});
+
 // The executable under test: FONT2C_EXE, started through FONT2C_LAUNCHER
 // when that is set.
 const Tool& tool_under_test();
