@@ -74,6 +74,7 @@ TEST(Tool, SixteenBytesGiveTheGoldenFile) {
     for (char byte = 0; byte < 16; ++byte) font.push_back(byte);
     write_file(dir / "font.fnt", font);
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error_output, "");
     EXPECT_EQ(run.output, "");
@@ -115,6 +116,7 @@ TEST_P(SizeTest, GivesTheseFontSourceFilesByteForByte) {
     const std::string font = font_bytes(static_cast<std::size_t>(c.font_size));
     write_file(dir / "font.fnt", font);
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error_output, "");
     ASSERT_EQ(font_source_sizes(dir.path()), c.files);
@@ -150,7 +152,8 @@ TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
     ScratchDir dir;
     const std::string font = font_bytes(GetParam().bytes, 5);
     write_file(dir / "font.fnt", font);
-    ASSERT_EQ(run_tool(dir.path(), {"font.fnt"}).status, 0);
+    const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    ASSERT_EQ(run.status, 0) << standard_error_of(run);
     const auto expected = expected_arrays(font, true);
     EXPECT_TRUE(
         arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())), expected));
@@ -183,6 +186,7 @@ TEST_P(FailureTest, ReportsAndLeavesTheseFiles) {
     c.set_up(dir.path());
     if (IsSkipped()) return;
     const ToolRun run = run_tool(dir.path(), c.args);
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.error_output, c.error_output.expected());
     EXPECT_EQ(run.output, "");
@@ -292,6 +296,9 @@ TEST_P(SameFileTest, RefusesBeforeWritingAnything) {
     const std::vector<std::string> before = file_names(dir.path());
 
     const ToolRun run = run_tool(dir.path(), {c.arg});
+    SCOPED_TRACE(standard_error_of(run));
+
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.error_output, Message("fopen: " + c.refused + " is the font file\n").expected());
     EXPECT_EQ(read_file(dir / "input"), font);
@@ -328,6 +335,7 @@ TEST(Tool, WrongArgumentCountGivesTheUsageLine) {
         ScratchDir dir;
         font_file(dir.path(), "a.fnt", 16);
         const ToolRun run = run_tool(dir.path(), args);
+        SCOPED_TRACE(standard_error_of(run));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.error_output, Message("usage:" + program_path() + " <FONT_FILE>\n").expected());
         EXPECT_EQ(font_source_sizes(dir.path()), (std::map<std::string, long>{}));
@@ -345,6 +353,7 @@ TEST(Tool, FontFileThatReadsOnlyOnceIsNotConverted) {
     ASSERT_EQ(::write(ends[1], font.data(), font.size()), static_cast<ssize_t>(font.size()));
     ::close(ends[1]);
     const ToolRun run = run_tool(dir.path(), {"/dev/fd/" + std::to_string(ends[0])});
+    SCOPED_TRACE(standard_error_of(run));
     ::close(ends[0]);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.error_output, "read: the font file changed between the two passes\n");
@@ -388,6 +397,7 @@ TEST(Tool, NamedPipeAsFontFileIsNotConvertedAndDoesNotHang) {
         }
     });
     const ToolRun run = run_tool(dir.path(), {"font.pipe"});
+    SCOPED_TRACE(standard_error_of(run));
     finished = true;
     writer.join();
     EXPECT_FALSE(hung) << "the second open waited for another writer";
@@ -406,6 +416,7 @@ TEST(Tool, FontSourceFileOfUnknownIdentityIsRefusedBeforeAnyWrite) {
     write_file(dir / "font.fnt", font);
     fs::create_symlink("font02.c", dir / "font02.c");
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.error_output, "fopen: font02.c: Too many levels of symbolic links\n");
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font02.c"}));
@@ -420,6 +431,7 @@ TEST(Tool, FontFileOfTwoGibibytesIsRefused) {
     { std::ofstream(dir / "huge.fnt").close(); }
     fs::resize_file(dir / "huge.fnt", std::uintmax_t{1} << 31);
     const ToolRun run = run_tool(dir.path(), {"huge.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.error_output, Message("Checking file size: File too large\n").expected());
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"huge.fnt"});
