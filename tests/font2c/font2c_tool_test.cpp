@@ -270,6 +270,54 @@ INSTANTIATE_TEST_SUITE_P(
                                   {}}),
     NameFromWhat());
 
+// The font source files are created with 0666 less the umask, as any file
+// a user makes: not with a mode of font2c's own.
+struct UmaskCase {
+    const char* what;
+    mode_t umask;
+    mode_t mode;
+};
+
+// Sets the process's umask, inherited by the runs it starts, for as long as it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+class UmaskTest : public ::testing::TestWithParam<UmaskCase> {};
+
+TEST_P(UmaskTest, FontSourceFilesHaveTheModeTheUmaskLeaves) {
+    if (on_windows()) GTEST_SKIP() << "Windows files have no POSIX mode";
+    const UmaskCase& c = GetParam();
+    ScratchDir dir;
+    font_file(dir.path(), "font.fnt", 16392);
+    const ToolRun run = [&] {
+        const Umask umask(c.umask);
+        return run_tool(dir.path(), {"font.fnt"});
+    }();
+    SCOPED_TRACE(standard_error_of(run));
+    ASSERT_EQ(run.status, 0);
+    for (const char* name : {"font01.c", "font02.c"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat((dir / name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 07777, c.mode)
+            << name << std::oct << ": mode 0" << (status.st_mode & 07777);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, UmaskTest,
+                         ::testing::Values(UmaskCase{"umask 022", 022, 0644},
+                                           UmaskCase{"umask 077", 077, 0600},
+                                           UmaskCase{"umask 002", 002, 0664}, UmaskCase{"umask 000", 0, 0666},
+                                           UmaskCase{"umask 027", 027, 0640}),
+                         NameFromWhat());
+
 // The run never empties its own input, under whatever name it reaches it.
 struct SameFileCase {
     const char* what;
