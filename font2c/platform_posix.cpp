@@ -45,7 +45,7 @@ namespace {
 
 class PosixPlatform final : public Platform {
 public:
-    explicit PosixPlatform(posix::SystemCalls calls) : calls_(calls) {}
+    explicit PosixPlatform(const posix::SystemCalls& calls) : calls_(calls) {}
 
     FileHandle open_font_file(const char* path) override {
         return opened(
@@ -156,7 +156,7 @@ posix::SystemCalls posix::system_calls() {
             ::write, ::close};
 }
 
-std::unique_ptr<Platform> posix::make_platform(SystemCalls calls) {
+std::unique_ptr<Platform> posix::make_platform(const SystemCalls& calls) {
     return std::make_unique<PosixPlatform>(calls);
 }
 

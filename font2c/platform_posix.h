@@ -47,6 +47,6 @@ struct SystemCalls {
 SystemCalls system_calls();
 
 // The POSIX platform on `calls`; native_platform() is the one on system_calls().
-std::unique_ptr<Platform> make_platform(SystemCalls calls);
+std::unique_ptr<Platform> make_platform(const SystemCalls& calls);
 
 }  // namespace font2c::posix
