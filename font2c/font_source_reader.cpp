@@ -82,7 +82,8 @@ struct DataLine {
 
 class Reader {
 public:
-    Reader(std::string_view text, std::int32_t font_number) : text_(text), font_number_(font_number) {}
+    Reader(std::string_view text, std::int32_t font_number, FontSourcePlace place)
+        : text_(text), font_number_(font_number), place_(place) {}
 
     FontSourceReading read() {
         if (read_header() && read_data_lines() && read_ending()) check_header_counts();
@@ -293,7 +294,8 @@ private:
 
     // After the data lines: the end-of-data trailer or not, then the array closing.
     bool read_ending() {
-        const std::size_t last_data = line_number_ - 1;
+        last_data_line_number_ = line_number_ - 1;
+        const std::size_t last_data = last_data_line_number_;
         contents().has_end_of_data = *next_ == END_OF_DATA;
         if (contents().has_end_of_data != last_data_line_.end_comment.has_value()) {
             return fail(last_data, contents().has_end_of_data ? "last data line without the end comment"
@@ -327,13 +329,19 @@ private:
 
     // The header's counts, among themselves and against the array. A file
     // whose conversion was cut short holds fewer bytes than its header counts
-    // and has no trailer; one with the trailer holds exactly what it counts.
+    // and has no trailer, and is the last; one with the trailer, or followed
+    // by another, holds exactly what it counts.
     void check_header_counts() {
         const FontSourceHeader& header = contents().header;
         const auto characters = static_cast<std::uint32_t>(header.characters);
         const std::size_t held = contents().bytes.size();
-        if (characters > CHARACTERS_PER_FILE || held / CHARACTER_BYTES > characters ||
-            (contents().has_end_of_data && held / CHARACTER_BYTES != characters)) {
+        if (place_ == FontSourcePlace::followed && characters <= CHARACTERS_PER_FILE &&
+            held != characters * CHARACTER_BYTES) {
+            fail(last_data_line_number_, "the array holds " + std::to_string(held) + " bytes of the " +
+                                             std::to_string(characters * CHARACTER_BYTES) +
+                                             " its header counts, and another font source file follows");
+        } else if (characters > CHARACTERS_PER_FILE || held / CHARACTER_BYTES > characters ||
+                   (contents().has_end_of_data && held / CHARACTER_BYTES != characters)) {
             fail(COUNT_LINE, "the header counts " + std::to_string(characters) +
                                  " characters; the array holds " + std::to_string(held) + " bytes");
         } else if (header.last_code != header.first_code + characters - 1) {
@@ -347,19 +355,21 @@ private:
 
     std::string_view text_;
     std::int32_t font_number_;
+    FontSourcePlace place_;
     std::size_t at_ = 0;
     std::size_t line_number_ = 0;
     bool last_line_has_end_ = false;
     std::optional<std::string_view> next_;
     DataLine last_data_line_;
     std::size_t end_comment_line_ = 0;
+    std::size_t last_data_line_number_ = 0;
     FontSourceReading reading_;
 };
 
 }  // namespace
 
-FontSourceReading read_font_source(std::string_view text, std::int32_t font_number) {
-    return Reader(text, font_number).read();
+FontSourceReading read_font_source(std::string_view text, std::int32_t font_number, FontSourcePlace place) {
+    return Reader(text, font_number, place).read();
 }
 
 }  // namespace font2c

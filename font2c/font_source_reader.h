@@ -51,7 +51,13 @@ struct FontSourceReading {
     std::optional<FontSourceError> error;  // when set, `contents` is incomplete
 };
 
+// Where a file stands among the font source files read together. The last
+// one may be that of a conversion cut short, which holds fewer bytes than its
+// header counts; one that another file follows was finished, and holds all.
+enum class FontSourcePlace { last, followed };
+
 // Reads `text`, the whole of font source file number `font_number`.
-FontSourceReading read_font_source(std::string_view text, std::int32_t font_number);
+FontSourceReading read_font_source(std::string_view text, std::int32_t font_number,
+                                   FontSourcePlace place = FontSourcePlace::last);
 
 }  // namespace font2c

@@ -13,7 +13,7 @@
 namespace font2c {
 namespace {
 
-// Retries a call that a signal interrupted.
+// Retries a call for as long as signals interrupt it.
 template <typename Call>
 auto retry_on_interrupt(Call call) {
     auto result = call();
@@ -45,10 +45,11 @@ namespace {
 
 class PosixPlatform final : public Platform {
 public:
-    explicit PosixPlatform(posix::OutputCalls calls) : calls_(calls) {}
+    explicit PosixPlatform(const posix::SystemCalls& calls) : calls_(calls) {}
 
     FileHandle open_font_file(const char* path) override {
-        return opened(retry_on_interrupt([&] { return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); }));
+        return opened(
+            retry_on_interrupt([&] { return calls_.open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY, 0); }));
     }
 
     // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever
@@ -56,13 +57,13 @@ public:
     // at once; reads then block again as usual, and find the end of the file
     // where no writer is left.
     FileHandle reopen_font_file(const char* path) override {
-        const FileHandle file = opened(
-            retry_on_interrupt([&] { return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
+        const FileHandle file = opened(retry_on_interrupt(
+            [&] { return calls_.open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0); }));
         if (file == NO_FILE) return NO_FILE;
         const int flags = ::fcntl(descriptor(file), F_GETFL);
         if (flags < 0 || ::fcntl(descriptor(file), F_SETFL, flags & ~O_NONBLOCK) != 0) {
             record_error();
-            ::close(descriptor(file));
+            calls_.close(descriptor(file));
             return NO_FILE;
         }
         return file;
@@ -70,7 +71,7 @@ public:
 
     int read_font_file(FileHandle file, unsigned char* buffer, int count) override {
         const ssize_t result = retry_on_interrupt(
-            [&] { return ::read(descriptor(file), buffer, static_cast<std::size_t>(count)); });
+            [&] { return calls_.read(descriptor(file), buffer, static_cast<std::size_t>(count)); });
         if (result < 0) {
             record_error();
             return -1;
@@ -78,7 +79,7 @@ public:
         return static_cast<int>(result);
     }
 
-    void close_font_file(FileHandle file) override { ::close(descriptor(file)); }
+    void close_font_file(FileHandle file) override { calls_.close(descriptor(file)); }
 
     Sameness is_same_file(FileHandle file, const char* name) override {
         struct stat open_file {};
@@ -97,7 +98,7 @@ public:
 
     FileHandle create_output_file(const char* name) override {
         return opened(retry_on_interrupt(
-            [&] { return ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666); }));
+            [&] { return calls_.open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666); }));
     }
 
     bool write_output_file(FileHandle file, const char* data, std::size_t size) override {
@@ -122,7 +123,7 @@ public:
     void write_error(std::string_view text) override {
         while (!text.empty()) {
             const ssize_t written =
-                retry_on_interrupt([&] { return ::write(STDERR_FILENO, text.data(), text.size()); });
+                retry_on_interrupt([&] { return calls_.write(STDERR_FILENO, text.data(), text.size()); });
             if (written <= 0) return;
             text.remove_prefix(static_cast<std::size_t>(written));
         }
@@ -144,18 +145,23 @@ private:
         return fd;
     }
 
-    posix::OutputCalls calls_;
+    posix::SystemCalls calls_;
     int error_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> posix::make_platform(OutputCalls calls) {
+posix::SystemCalls posix::system_calls() {
+    return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }, ::read,
+            ::write, ::close};
+}
+
+std::unique_ptr<Platform> posix::make_platform(const SystemCalls& calls) {
     return std::make_unique<PosixPlatform>(calls);
 }
 
 Platform& native_platform() {
-    static PosixPlatform platform({::write, ::close});
+    static PosixPlatform platform(posix::system_calls());
     return platform;
 }
 

@@ -32,18 +32,13 @@ static_assert(sizeof(FILE_ID_128::Identifier) == sizeof(windows::FileIdentity::i
 }  // namespace
 
 windows::FileIdentities windows::file_identities(void* handle) {
-    windows::FileIdentities identities;
-    FILE_ID_INFO id_info{};
-    if (GetFileInformationByHandleEx(handle, FileIdInfo, &id_info, sizeof id_info) != 0) {
-        identities.file_id =
-            windows::identity_from_file_id(id_info.VolumeSerialNumber, id_info.FileId.Identifier);
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(handle, &info) != 0) {
-        identities.file_index = windows::identity_from_file_index(info.dwVolumeSerialNumber,
-                                                                  info.nFileIndexHigh, info.nFileIndexLow);
-    }
-    return identities;
+    return windows::file_identities<FILE_ID_INFO, BY_HANDLE_FILE_INFORMATION>(
+        [handle](FILE_ID_INFO& info) {
+            return GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info) != 0;
+        },
+        [handle](BY_HANDLE_FILE_INFORMATION& info) {
+            return GetFileInformationByHandle(handle, &info) != 0;
+        });
 }
 
 namespace {

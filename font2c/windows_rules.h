@@ -69,6 +69,25 @@ inline FileIdentity identity_from_file_index(std::uint32_t volume, std::uint32_t
     return identity;
 }
 
+// An open file's identities from the system's two calls, which work like
+// GetFileInformationByHandleEx(FileIdInfo) and GetFileInformationByHandle:
+// each fills its structure (FILE_ID_INFO, BY_HANDLE_FILE_INFORMATION) and
+// returns whether it could. Each identity keeps its volume, without which
+// files of the same ID on two volumes would be one.
+template <typename IdInfo, typename HandleInfo, typename GetIdInfo, typename GetHandleInfo>
+FileIdentities file_identities(GetIdInfo get_id_info, GetHandleInfo get_handle_info) {
+    FileIdentities identities;
+    IdInfo id_info{};
+    if (get_id_info(id_info))
+        identities.file_id = identity_from_file_id(id_info.VolumeSerialNumber, id_info.FileId.Identifier);
+    HandleInfo info{};
+    if (get_handle_info(info)) {
+        identities.file_index =
+            identity_from_file_index(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    }
+    return identities;
+}
+
 // Whether two open files are one: by their 128-bit IDs when both have one,
 // else by their file indexes; none when the system cannot tell. Identities
 // of the two ways are never compared with each other.

@@ -74,6 +74,7 @@ TEST(Tool, SixteenBytesGiveTheGoldenFile) {
     for (char byte = 0; byte < 16; ++byte) font.push_back(byte);
     write_file(dir / "font.fnt", font);
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, "");
     EXPECT_EQ(run.output, "");
@@ -115,6 +116,7 @@ TEST_P(SizeTest, GivesTheseFontSourceFilesByteForByte) {
     const std::string font = font_bytes(static_cast<std::size_t>(c.font_size));
     write_file(dir / "font.fnt", font);
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, "");
     ASSERT_EQ(font_source_sizes(dir.path()), c.files);
@@ -150,7 +152,8 @@ TEST_P(CompilerOracleTest, ArraysHoldTheFontFileAndTheTrailer) {
     ScratchDir dir;
     const std::string font = font_bytes(GetParam().bytes, 5);
     write_file(dir / "font.fnt", font);
-    ASSERT_EQ(run_tool(dir.path(), {"font.fnt"}).exit_status, 0);
+    const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    ASSERT_EQ(run.exit_status, 0) << standard_error_of(run);
     const auto expected = expected_arrays(font, true);
     EXPECT_TRUE(
         arrays_compile_and_match(dir.path(), font_source_names(static_cast<int>(expected.size())), expected));
@@ -183,6 +186,7 @@ TEST_P(FailureTest, ReportsAndLeavesTheseFiles) {
     c.set_up(dir.path());
     if (IsSkipped()) return;
     const ToolRun run = run_tool(dir.path(), c.args);
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.exit_status, c.status);
     EXPECT_EQ(run.error_output, c.error_output.expected());
     EXPECT_EQ(run.output, "");
@@ -266,6 +270,54 @@ INSTANTIATE_TEST_SUITE_P(
                                   {}}),
     NameFromWhat());
 
+// The font source files are created with 0666 less the umask, as any file
+// a user makes: not with a mode of font2c's own.
+struct UmaskCase {
+    const char* what;
+    mode_t umask;
+    mode_t mode;
+};
+
+// Sets the process's umask, inherited by the runs it starts, for as long as it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+class UmaskTest : public ::testing::TestWithParam<UmaskCase> {};
+
+TEST_P(UmaskTest, FontSourceFilesHaveTheModeTheUmaskLeaves) {
+    if (on_windows()) GTEST_SKIP() << "Windows files have no POSIX mode";
+    const UmaskCase& c = GetParam();
+    ScratchDir dir;
+    font_file(dir.path(), "font.fnt", 16392);
+    const ToolRun run = [&] {
+        const Umask umask(c.umask);
+        return run_tool(dir.path(), {"font.fnt"});
+    }();
+    SCOPED_TRACE(standard_error_of(run));
+    ASSERT_EQ(run.exit_status, 0);
+    for (const char* name : {"font01.c", "font02.c"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat((dir / name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 07777, c.mode)
+            << name << std::oct << ": mode 0" << (status.st_mode & 07777);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, UmaskTest,
+                         ::testing::Values(UmaskCase{"umask 022", 022, 0644},
+                                           UmaskCase{"umask 077", 077, 0600},
+                                           UmaskCase{"umask 002", 002, 0664}, UmaskCase{"umask 000", 0, 0666},
+                                           UmaskCase{"umask 027", 027, 0640}),
+                         NameFromWhat());
+
 // The run never empties its own input, under whatever name it reaches it.
 struct SameFileCase {
     const char* what;
@@ -292,6 +344,7 @@ TEST_P(SameFileTest, RefusesBeforeWritingAnything) {
     const std::vector<std::string> before = file_names(dir.path());
 
     const ToolRun run = run_tool(dir.path(), {c.arg});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.error_output, Message("fopen: " + c.refused + " is the font file\n").expected());
     EXPECT_EQ(read_file(dir / "input"), font);
@@ -328,6 +381,7 @@ TEST(Tool, WrongArgumentCountGivesTheUsageLine) {
         ScratchDir dir;
         font_file(dir.path(), "a.fnt", 16);
         const ToolRun run = run_tool(dir.path(), args);
+        SCOPED_TRACE(standard_error_of(run));
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(run.error_output, Message("usage:" + program_path() + " <FONT_FILE>\n").expected());
         EXPECT_EQ(font_source_sizes(dir.path()), (std::map<std::string, long>{}));
@@ -345,6 +399,7 @@ TEST(Tool, FontFileThatReadsOnlyOnceIsNotConverted) {
     ASSERT_EQ(::write(ends[1], font.data(), font.size()), static_cast<ssize_t>(font.size()));
     ::close(ends[1]);
     const ToolRun run = run_tool(dir.path(), {"/dev/fd/" + std::to_string(ends[0])});
+    SCOPED_TRACE(standard_error_of(run));
     ::close(ends[0]);
     EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(run.error_output, "read: the font file changed between the two passes\n");
@@ -388,6 +443,7 @@ TEST(Tool, NamedPipeAsFontFileIsNotConvertedAndDoesNotHang) {
         }
     });
     const ToolRun run = run_tool(dir.path(), {"font.pipe"});
+    SCOPED_TRACE(standard_error_of(run));
     finished = true;
     writer.join();
     EXPECT_FALSE(hung) << "the second open waited for another writer";
@@ -406,6 +462,7 @@ TEST(Tool, FontSourceFileOfUnknownIdentityIsRefusedBeforeAnyWrite) {
     write_file(dir / "font.fnt", font);
     fs::create_symlink("font02.c", dir / "font02.c");
     const ToolRun run = run_tool(dir.path(), {"font.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.error_output, "fopen: font02.c: Too many levels of symbolic links\n");
     EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font02.c"}));
@@ -420,6 +477,7 @@ TEST(Tool, FontFileOfTwoGibibytesIsRefused) {
     { std::ofstream(dir / "huge.fnt").close(); }
     fs::resize_file(dir / "huge.fnt", std::uintmax_t{1} << 31);
     const ToolRun run = run_tool(dir.path(), {"huge.fnt"});
+    SCOPED_TRACE(standard_error_of(run));
     EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(run.error_output, Message("Checking file size: File too large\n").expected());
     EXPECT_EQ(file_names(dir.path()), std::vector<std::string>{"huge.fnt"});

@@ -54,12 +54,13 @@ TEST_P(ReadsBackTest, EveryByteInOrder) {
         std::string seen;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const auto number = static_cast<std::int32_t>(i + 1);
+            const bool last = i + 1 == texts.size();
             const FontSourceReading reading =
-                read_font_source(crlf ? texts[i] : without_cr(texts[i]), number);
+                read_font_source(crlf ? texts[i] : without_cr(texts[i]), number,
+                                 last ? FontSourcePlace::last : FontSourcePlace::followed);
             ASSERT_FALSE(reading.error)
                 << "font " << number << " line " << reading.error->line << ": " << reading.error->reason;
             const FontSourceContents& contents = reading.contents;
-            const bool last = i + 1 == texts.size();
             EXPECT_EQ(contents.crlf_line_ends, crlf);
             EXPECT_EQ(contents.has_end_of_data, last);
             EXPECT_EQ(contents.trailer,
@@ -150,6 +151,118 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"line end after the closing", "};   ", "};   \r\n", 1, 270},
                       FaultCase{"text after the comments", "  // 0x0000", "  // 0x0000 ", 1, 9}),
     NameFromWhat());
+
+// Damage to one data line of a file without the trailer: font01.c of two
+// files, 2048 characters on lines 9 to 2056, code comments on lines 9, 265...
+// A line of the wrong length would shift every later character by a byte.
+enum class LineDamage { entry_missing, last_entry_missing, entry_too_many, line_missing };
+
+struct DamageCase {
+    const char* what;
+    std::size_t line;
+    LineDamage damage;
+    FontSourcePlace place;
+    std::size_t error_line;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// Entry `k` (0 to 7) of a data line starts at column 4 + 5k: "0xHH," each.
+constexpr std::size_t entry_column(std::size_t k) {
+    return 4 + 5 * k;
+}
+
+// `lines` (without their line ends) with `line` (1-based) damaged; the line
+// before a missing last line loses its comma, as the writer ends an array.
+void damage(std::vector<std::string>& lines, std::size_t line, LineDamage what) {
+    std::string& text = lines.at(line - 1);
+    const bool last_entry_has_comma = text.size() > entry_column(8) - 1 && text[entry_column(8) - 1] == ',';
+    switch (what) {
+        case LineDamage::entry_missing:
+            text.erase(entry_column(2), 5);
+            break;
+        case LineDamage::last_entry_missing:
+            text.erase(last_entry_has_comma ? entry_column(7) : entry_column(7) - 1, 5);
+            break;
+        case LineDamage::entry_too_many:
+            text.insert(entry_column(8) - 1, ",0x00");
+            break;
+        case LineDamage::line_missing:
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line - 1));
+            lines.at(line - 2).erase(entry_column(8) - 1, 1);
+            break;
+    }
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", at)) {
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    lines.push_back(text.substr(at));
+    return lines;
+}
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    text.resize(text.size() - 2);
+    return text;
+}
+
+class DamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamageTest, LineOfTheWrongLengthIsRefused) {
+    const DamageCase& c = GetParam();
+    const std::string text = converted(16392).at(0);
+    std::vector<std::string> lines = split_lines(text);
+    ASSERT_EQ(lines.size(), 2057U);
+    ASSERT_FALSE(read_font_source(text, 1, c.place).error);
+    damage(lines, c.line, c.damage);
+    const FontSourceReading reading = read_font_source(joined_lines(lines), 1, c.place);
+    ASSERT_TRUE(reading.error) << "accepted " << reading.contents.bytes.size() << " bytes";
+    EXPECT_EQ(reading.error->line, c.error_line) << reading.error->reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, DamageTest,
+    ::testing::Values(
+        DamageCase{"entry missing in the middle", 20, LineDamage::entry_missing, FontSourcePlace::last, 20},
+        DamageCase{"last entry missing in the middle", 20, LineDamage::last_entry_missing,
+                   FontSourcePlace::last, 20},
+        DamageCase{"entry missing on a code comment's line", 265, LineDamage::entry_missing,
+                   FontSourcePlace::last, 265},
+        DamageCase{"entry missing on the first line", 9, LineDamage::entry_missing, FontSourcePlace::last, 9},
+        DamageCase{"entry missing before the last line", 2055, LineDamage::last_entry_missing,
+                   FontSourcePlace::last, 2055},
+        DamageCase{"entry too many in the middle", 20, LineDamage::entry_too_many, FontSourcePlace::last, 20},
+        DamageCase{"entry too many on a code comment's line", 265, LineDamage::entry_too_many,
+                   FontSourcePlace::last, 265},
+        DamageCase{"entry too many on the last line", 2056, LineDamage::entry_too_many, FontSourcePlace::last,
+                   2056},
+        DamageCase{"entry missing in the middle of a followed file", 20, LineDamage::entry_missing,
+                   FontSourcePlace::followed, 20},
+        DamageCase{"last line short in a followed file", 2056, LineDamage::last_entry_missing,
+                   FontSourcePlace::followed, 2056},
+        DamageCase{"last line with an entry missing in a followed file", 2056, LineDamage::entry_missing,
+                   FontSourcePlace::followed, 2056},
+        DamageCase{"last line missing in a followed file", 2056, LineDamage::line_missing,
+                   FontSourcePlace::followed, 2055}),
+    NameFromWhat());
+
+// The same short last line is what a conversion cut short in the middle of
+// a character leaves: in the last file it is no damage.
+TEST(Reader, LastFileMayEndInAShortLine) {
+    std::vector<std::string> lines = split_lines(converted(16392).at(0));
+    damage(lines, 2056, LineDamage::last_entry_missing);
+    const FontSourceReading reading = read_font_source(joined_lines(lines), 1, FontSourcePlace::last);
+    ASSERT_FALSE(reading.error) << reading.error->reason;
+    EXPECT_EQ(reading.contents.bytes.size(), 16383U);
+}
 
 // File 2097153 would start at code 2^32: no file of font2c's has it, and
 // its first code is no 32-bit one.

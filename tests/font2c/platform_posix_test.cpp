@@ -1,6 +1,7 @@
 // The POSIX layer's own rules: which stat results are one file, writing a
 // whole buffer through writes that take less than asked or are interrupted,
-// a close that fails, and the second open of a named pipe.
+// a close that fails, calls interrupted many times in a row, and the second
+// open of a named pipe.
 #include "platform_posix.h"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "converter.h"
+#include "expected_layout.h"
 #include "test_support.h"
 
 namespace font2c::testing {
@@ -157,7 +159,9 @@ TEST_P(CloseTest, FailureToCloseAFontSourceFileIsAWriteFailure) {
     ScratchDir dir;
     write_file(dir / "font.fnt", font_bytes(16));
     const InFolder in_scratch(dir.path());
-    const auto platform = posix::make_platform({::write, c.close});
+    posix::SystemCalls calls = posix::system_calls();
+    calls.close = c.close;
+    const auto platform = posix::make_platform(calls);
     const ConversionResult result = convert("font.fnt", *platform);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(report_lines(result), c.reports);
@@ -168,6 +172,84 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CloseCase{"close fails", close_then_report_io_error, 1, {"write: Input/output error"}},
                       CloseCase{"close interrupted", close_then_report_interrupt, 0, {}}),
     NameFromWhat());
+
+// Stand-ins for open(2), read(2) and write(2) that a signal interrupts
+// `interruptions` times in a row before each call goes through.
+struct Interrupter {
+    int interruptions = 0;
+    int open_left = 0;
+    int read_left = 0;
+    int write_left = 0;
+    int interrupted = 0;
+
+    // Whether this call is interrupted; each call that goes through arms the next.
+    bool interrupts(int& left) {
+        if (left > 0) {
+            --left;
+            ++interrupted;
+            errno = EINTR;
+            return true;
+        }
+        left = interruptions;
+        return false;
+    }
+};
+Interrupter interrupter;
+
+int interrupted_open(const char* path, int flags, mode_t mode) {
+    return interrupter.interrupts(interrupter.open_left) ? -1 : ::open(path, flags, mode);
+}
+ssize_t interrupted_read(int fd, void* buffer, std::size_t size) {
+    return interrupter.interrupts(interrupter.read_left) ? -1 : ::read(fd, buffer, size);
+}
+ssize_t interrupted_write(int fd, const void* data, std::size_t size) {
+    return interrupter.interrupts(interrupter.write_left) ? -1 : ::write(fd, data, size);
+}
+
+struct InterruptCase {
+    const char* what;
+    int interruptions;
+    bool open;
+    bool read;
+    bool write;
+};
+
+class InterruptTest : public ::testing::TestWithParam<InterruptCase> {};
+
+// However often in a row a call is interrupted, it is made again: the run
+// converts as if nothing had happened.
+TEST_P(InterruptTest, InterruptedCallsAreMadeAgain) {
+    const InterruptCase& c = GetParam();
+    ScratchDir dir;
+    const std::string font = font_bytes(16392, 7);
+    write_file(dir / "font.fnt", font);
+    const InFolder in_scratch(dir.path());
+    interrupter = Interrupter{c.interruptions, c.interruptions, c.interruptions, c.interruptions, 0};
+    posix::SystemCalls calls = posix::system_calls();
+    if (c.open) calls.open = interrupted_open;
+    if (c.read) calls.read = interrupted_read;
+    if (c.write) calls.write = interrupted_write;
+    const auto platform = posix::make_platform(calls);
+    const ConversionResult result = convert("font.fnt", *platform);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(report_lines(result), std::vector<std::string>{});
+    EXPECT_GT(interrupter.interrupted, 0);
+    const std::vector<std::string> expected = expected_font_sources(font);
+    ASSERT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font01.c", "font02.c"}));
+    EXPECT_TRUE(read_file(dir / "font01.c") == expected.at(0)) << "font01.c differs";
+    EXPECT_TRUE(read_file(dir / "font02.c") == expected.at(1)) << "font02.c differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, InterruptTest,
+                         ::testing::Values(InterruptCase{"open once", 1, true, false, false},
+                                           InterruptCase{"open twice in a row", 2, true, false, false},
+                                           InterruptCase{"read twice in a row", 2, false, true, false},
+                                           InterruptCase{"read five times in a row", 5, false, true, false},
+                                           InterruptCase{"write twice in a row", 2, false, false, true},
+                                           InterruptCase{"write five times in a row", 5, false, false, true},
+                                           InterruptCase{"every call three times in a row", 3, true, true,
+                                                         true}),
+                         NameFromWhat());
 
 // The conversion pass opens a named pipe without waiting for a writer; its
 // reads must then wait for data like those of any pipe, not fail at once.

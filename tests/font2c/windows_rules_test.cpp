@@ -124,6 +124,89 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::nullopt}),
     font2c::testing::NameFromWhat());
 
+// Stand-ins for the structures that the system's two calls fill, with the
+// members file_identities reads (FILE_ID_INFO, BY_HANDLE_FILE_INFORMATION).
+struct FileId128 {
+    std::array<std::uint8_t, 16> Identifier{};
+};
+struct IdInfo {
+    std::uint64_t VolumeSerialNumber = 0;
+    FileId128 FileId;
+};
+struct HandleInfo {
+    std::uint32_t dwVolumeSerialNumber = 0;
+    std::uint32_t nFileIndexHigh = 0;
+    std::uint32_t nFileIndexLow = 0;
+};
+
+// What the two calls answer about one open file; nothing where a call fails.
+struct SystemAnswers {
+    std::optional<IdInfo> id_info;
+    std::optional<HandleInfo> handle_info;
+};
+
+FileIdentities identities_of(const SystemAnswers& answers) {
+    return file_identities<IdInfo, HandleInfo>(
+        [&](IdInfo& info) {
+            if (answers.id_info) info = *answers.id_info;
+            return answers.id_info.has_value();
+        },
+        [&](HandleInfo& info) {
+            if (answers.handle_info) info = *answers.handle_info;
+            return answers.handle_info.has_value();
+        });
+}
+
+// A 64-bit volume serial number whose halves both count, a 128-bit ID and a
+// 64-bit index whose bytes all differ.
+constexpr std::uint64_t WIDE_VOLUME = 0x0123456789ABCDEF;
+constexpr std::array<std::uint8_t, 16> ID{0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
+                                          0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F};
+const IdInfo ID_INFO{WIDE_VOLUME, {ID}};
+const HandleInfo HANDLE_INFO{VOLUME, 0x8899AABB, 0xCCDDEEFF};
+
+struct GatheringCase {
+    const char* what;
+    SystemAnswers answers;
+};
+
+class GatheringTest : public ::testing::TestWithParam<GatheringCase> {};
+
+// Each identity holds all that its call answered, the volume included: the
+// same IDs on another volume are another file.
+TEST_P(GatheringTest, IdentitiesKeepTheVolumeAndTheWholeId) {
+    const SystemAnswers& answers = GetParam().answers;
+    const FileIdentities identities = identities_of(answers);
+    ASSERT_EQ(identities.file_id.has_value(), answers.id_info.has_value());
+    ASSERT_EQ(identities.file_index.has_value(), answers.handle_info.has_value());
+    if (identities.file_id) {
+        EXPECT_EQ(identities.file_id->volume, WIDE_VOLUME);
+        EXPECT_EQ(identities.file_id->id, ID);
+    }
+    if (identities.file_index) {
+        EXPECT_EQ(identities.file_index->volume, VOLUME);
+        const std::array<std::uint8_t, 16> index{0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x99, 0x88};
+        EXPECT_EQ(identities.file_index->id, index);
+    }
+    SystemAnswers elsewhere = answers;
+    if (elsewhere.id_info) elsewhere.id_info->VolumeSerialNumber ^= std::uint64_t{1} << 40;
+    if (elsewhere.handle_info) elsewhere.handle_info->dwVolumeSerialNumber = OTHER_VOLUME;
+    const std::optional<bool> same = same_file(identities, identities_of(elsewhere));
+    const std::optional<bool> expected =
+        answers.id_info || answers.handle_info ? std::optional<bool>(false) : std::nullopt;
+    EXPECT_EQ(same, expected);
+    EXPECT_EQ(same_file(identities, identities_of(answers)),
+              expected ? std::optional<bool>(true) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GatheringTest,
+    ::testing::Values(GatheringCase{"both calls answer", {ID_INFO, HANDLE_INFO}},
+                      GatheringCase{"only the file ID call answers", {ID_INFO, std::nullopt}},
+                      GatheringCase{"only the file index call answers", {std::nullopt, HANDLE_INFO}},
+                      GatheringCase{"neither call answers", {std::nullopt, std::nullopt}}),
+    font2c::testing::NameFromWhat());
+
 // GetModuleFileNameA on a path of a given length: it writes what fits and
 // returns the buffer's size when the path was cut; Windows XP leaves the cut
 // path without its terminating zero, later versions end it with one.

@@ -22,6 +22,10 @@ std::string environment(const char* name) {
 
 }  // namespace
 
+std::string standard_error_of(const ToolRun& run) {
+    return "standard error: \"" + run.error_output + "\"";
+}
+
 std::vector<std::string> command_of(const Tool& tool, const std::vector<std::string>& args) {
     std::vector<std::string> command;
     if (!tool.launcher.empty()) command.push_back(tool.launcher);

@@ -36,6 +36,10 @@ struct ToolRun {
     long peak_kilobytes = 0;   // the child's maximum resident set size
 };
 
+// What a run wrote on standard error, for the messages of the checks on
+// it: an exit status alone does not tell a refusal from a loader that failed.
+std::string standard_error_of(const ToolRun& run);
+
 // The command line that starts `tool` with `args`.
 std::vector<std::string> command_of(const Tool& tool, const std::vector<std::string>& args);
 

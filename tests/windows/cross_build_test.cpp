@@ -25,8 +25,10 @@ TEST_P(CrossBuildTest, BothBuildsWriteTheSameFiles) {
     ScratchDir windows;
     write_file(native / "font.fnt", font);
     write_file(windows / "font.fnt", font);
-    ASSERT_EQ(run_tool(native.path(), {"font.fnt"}, reference_tool()).exit_status, 0);
-    ASSERT_EQ(run_tool(windows.path(), {"font.fnt"}).exit_status, 0);
+    const ToolRun native_run = run_tool(native.path(), {"font.fnt"}, reference_tool());
+    ASSERT_EQ(native_run.exit_status, 0) << standard_error_of(native_run);
+    const ToolRun windows_run = run_tool(windows.path(), {"font.fnt"});
+    ASSERT_EQ(windows_run.exit_status, 0) << standard_error_of(windows_run);
 
     const auto names = file_names(native.path());
     ASSERT_EQ(file_names(windows.path()), names);

@@ -35,9 +35,11 @@ void check(bool condition, const char* what) {
 }
 
 // Reads a font source file back with the reader of font source files, which
-// checks it against the format: the array's entries and the trailer, or an error.
-font2c::FontSourceContents read_back(const std::string& text, int font_number) {
-    font2c::FontSourceReading reading = font2c::read_font_source(text, font_number);
+// checks it against the format: the array's entries and the trailer, or an
+// error. Every file but the last was written whole.
+font2c::FontSourceContents read_back(const std::string& text, int font_number,
+                                     font2c::FontSourcePlace place) {
+    font2c::FontSourceReading reading = font2c::read_font_source(text, font_number, place);
     if (reading.error) {
         fail("font" + std::to_string(font_number) + ".c line " + std::to_string(reading.error->line) + ": " +
              reading.error->reason);
@@ -195,7 +197,8 @@ void run_and_check(const Scenario& s) {
             check(n == files && file->second.empty(), "a file written after a write failure");
             break;
         }
-        const font2c::FontSourceContents contents = read_back(file->second, n);
+        const font2c::FontSourceContents contents = read_back(
+            file->second, n, n < files ? font2c::FontSourcePlace::followed : font2c::FontSourcePlace::last);
         const bool last_of_font = n == static_cast<int>(expected.size());
         const bool trailer = last_of_font && trailer_due;
         check(contents.has_end_of_data == trailer, "end-of-data trailer where it does not belong");
