@@ -46,6 +46,9 @@ struct BuildSummary {
     std::uint32_t missing = 0;       // written as 8 bytes 0
     std::uint32_t cut = 0;           // lost pixels outside the cell
     std::uint32_t unrenderable = 0;  // counted as missing too
+    // The first and last character that has a glyph, counted from 0.
+    std::optional<std::uint32_t> first_glyph;
+    std::optional<std::uint32_t> last_glyph;
     // The codes of the first few characters cut and unrenderable.
     std::vector<std::uint32_t> cut_codes;
     std::vector<std::uint32_t> unrenderable_codes;
