@@ -100,13 +100,18 @@ std::size_t characters_in(const std::vector<InputCharacters>& inputs) {
         [](std::size_t count, const InputCharacters& input) { return count + input.characters.size(); });
 }
 
-// The most characters that fit in the sheet's width and scale, however
-// they are shared among `inputs` inputs: each input after the first may
-// leave the row before it all but empty.
-std::uint64_t characters_that_fit(const SheetGeometry& sheet, std::size_t inputs) {
-    const std::uint64_t rows = most_rows(sheet);
-    const std::uint64_t rows_of_starts = inputs == 0 ? 0 : inputs - 1;
-    return rows > rows_of_starts ? (rows - rows_of_starts) * sheet.columns : 0;
+// The most characters from the first that fit in the sheet's width and
+// scale: each input starts a row of its own.
+std::uint64_t characters_that_fit(const SheetGeometry& sheet, const std::vector<InputCharacters>& inputs) {
+    std::uint64_t rows_left = most_rows(sheet);
+    std::uint64_t characters = 0;
+    for (const InputCharacters& input : inputs) {
+        const std::uint64_t rows = (input.characters.size() + sheet.columns - 1) / sheet.columns;
+        if (rows > rows_left) return characters + rows_left * sheet.columns;
+        characters += input.characters.size();
+        rows_left -= rows;
+    }
+    return characters;
 }
 
 // The layout's width never passes the limits; a sheet too tall is refused
@@ -118,7 +123,7 @@ std::optional<std::string> too_large(const SheetGeometry& sheet, const std::vect
            std::to_string(sheet.width()) + " x " + std::to_string(sheet.height()) +
            " pixels, more than font8 draws (" + std::to_string(MOST_PIXELS_A_SIDE) + " a side, " +
            std::to_string(MOST_PIXELS) + " in all): draw them in parts with --from and --count " +
-           std::to_string(characters_that_fit(sheet, inputs.size())) + ", or use a smaller --scale";
+           std::to_string(characters_that_fit(sheet, inputs)) + ", or use a smaller --scale";
 }
 
 // A pixel row of a label symbol: a hexadecimal digit of the sample font, a dash or a blank.

@@ -1,6 +1,6 @@
 // The --count that a refused sheet suggests: a part of that many characters
-// can be drawn, for every scale and number of columns, and for a single
-// input one character more cannot.
+// can be drawn, for every scale and number of columns and however many
+// inputs start rows of their own, and one character more cannot.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,10 +14,12 @@
 namespace font8 {
 namespace {
 
-// `count` characters from code 0, split over `inputs` inputs of about the same size.
+// `count` characters from code 0x100000, split over `inputs` inputs of about
+// the same size: every part of them has labels of six digits, as the whole.
+// (A part with shorter labels is narrower, and may hold more.)
 std::vector<InputCharacters> inputs_of(std::uint64_t count, std::size_t inputs) {
     std::vector<InputCharacters> result(inputs);
-    std::uint32_t code = 0;
+    std::uint32_t code = 0x100000;
     for (std::size_t i = 0; i < inputs; ++i) {
         result[i].name = "input" + std::to_string(i);
         const std::uint64_t share = count / inputs + (i < count % inputs ? 1 : 0);
@@ -60,8 +62,7 @@ TEST_P(SuggestedCountTest, IsAcceptedAndOneMoreIsNot) {
         ASSERT_TRUE(count.has_value()) << *reason;
         ASSERT_GT(*count, 0U);
         EXPECT_EQ(too_large(first_of(all, *count), layout), std::nullopt) << *reason;
-        // The inputs' first rows are full: with one input nothing is wasted.
-        if (inputs == 1) EXPECT_NE(too_large(first_of(all, *count + 1), layout), std::nullopt);
+        EXPECT_NE(too_large(first_of(all, *count + 1), layout), std::nullopt) << *reason;
     }
 }
 
