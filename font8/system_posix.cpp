@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -282,14 +281,13 @@ std::string final_target(const std::string& path) {
 // Ends the program as SIGPIPE ends any filter whose reader has gone
 // (`font8 show FILE | head -1`): quietly, status 141 in the shell. SIGPIPE
 // is ignored only so that a closed pipe named as an output file is reported.
-[[noreturn]] void end_as_a_filter_without_reader() {
+void end_as_a_filter_without_reader() {
     std::signal(SIGPIPE, SIG_DFL);
     sigset_t pipe_signal;
     ::sigemptyset(&pipe_signal);
     ::sigaddset(&pipe_signal, SIGPIPE);
     ::sigprocmask(SIG_UNBLOCK, &pipe_signal, nullptr);
     ::raise(SIGPIPE);
-    std::_Exit(128 + SIGPIPE);  // as the shell tells it, should the signal not end the program
 }
 
 void write_standard_output(const std::function<bool(std::FILE*)>& write) {
