@@ -20,6 +20,21 @@ std::string codes_named(const std::vector<std::uint32_t>& codes, std::uint32_t c
     return text;
 }
 
+// The default order writes every code of the Basic Multilingual Plane; a
+// font whose glyphs end early, such as a console font of 256 or 512 glyphs,
+// fits in a far smaller file. The range offered starts at 0, so that each
+// glyph keeps its code point as its code in the font file.
+std::string smaller_order(const BuildSummary& s) {
+    constexpr std::uint64_t MUCH_SMALLER = 4;
+    if (!s.first_glyph || !s.last_glyph) return "";
+    const std::uint64_t characters = std::uint64_t{*s.last_glyph} + 1;
+    if (characters * MUCH_SMALLER > s.characters) return "";
+    const std::string last = font2c::code_text(*s.last_glyph);
+    return "the font's glyphs lie in " + font2c::code_text(*s.first_glyph) + "-" + last +
+           ": --order unicode:0x0000-" + last + " keeps their codes and would write " +
+           count_of(characters, "character") + " (" + std::to_string(characters * 8) + " bytes)\n";
+}
+
 }  // namespace
 
 std::string summary_text(const std::string& output, const BuildReport& built) {
@@ -47,6 +62,9 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
         text += file + std::to_string(s.lacking) + " of the " + std::to_string(s.codes) + " codes of " +
                 std::string(name_of(*built.code_order)) +
                 " without a glyph: " + codes_named(s.lacking_codes, s.lacking) + "\n";
+    }
+    if (built.default_order) {
+        if (const std::string offer = smaller_order(s); !offer.empty()) text += file + offer;
     }
     if (built.glyphs_without_code > 0) {
         text += file + count_of(built.glyphs_without_code, "glyph") +

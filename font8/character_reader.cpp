@@ -84,13 +84,22 @@ std::vector<std::string> in_reading_order(const std::vector<std::string>& inputs
     return ordered;
 }
 
+// The last code of the inputs read so far, and the input that holds it.
+struct InputsEnd {
+    std::optional<std::uint32_t> last_code;
+    std::string path;
+};
+
 // Adds the characters of `bytes`, the first at code `start` + `reading.first`,
 // that `reading` keeps, and counts them off its count.
 void add_characters(std::vector<Character>& characters, std::string_view bytes, std::uint64_t start,
-                    Reading& reading, const std::string& path) {
+                    Reading& reading, const std::string& path, InputsEnd& end) {
     const std::uint64_t first = start + reading.first;
-    if (!bytes.empty() && first + (bytes.size() - 1) / 8 > UINT32_MAX)
+    if (bytes.empty()) return;
+    const std::uint64_t last = first + (bytes.size() - 1) / 8;
+    if (last > UINT32_MAX)
         throw Failure(path, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
+    if (!end.last_code || last > *end.last_code) end = {static_cast<std::uint32_t>(last), path};
     for (std::size_t at = 0; at < bytes.size() && reading.count > 0; at += 8) {
         const auto code = static_cast<std::uint32_t>(first + at / 8);
         if (code < reading.from) continue;
@@ -102,7 +111,8 @@ void add_characters(std::vector<Character>& characters, std::string_view bytes, 
     }
 }
 
-std::vector<Character> font_source_characters(System& system, const std::string& path, Reading& reading) {
+std::vector<Character> font_source_characters(System& system, const std::string& path, Reading& reading,
+                                              InputsEnd& end) {
     const std::string text = system.read_whole_file(path);
     const FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
     if (source.error)
@@ -110,16 +120,26 @@ std::vector<Character> font_source_characters(System& system, const std::string&
     const FontSourceContents& contents = source.contents;
     std::vector<Character> characters;
     add_characters(characters, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
-                   contents.header.first_code, reading, path);
+                   contents.header.first_code, reading, path, end);
     return characters;
 }
 
-std::vector<Character> font_file_characters(System& system, const std::string& path, Reading& reading) {
+std::vector<Character> font_file_characters(System& system, const std::string& path, Reading& reading,
+                                            InputsEnd& end) {
     const std::string bytes = system.read_whole_file(path);
     refuse_other_format(path, bytes);
     std::vector<Character> characters;
-    add_characters(characters, bytes, 0, reading, path);
+    add_characters(characters, bytes, 0, reading, path, end);
     return characters;
+}
+
+// A --from that keeps nothing would draw an empty picture: refused, naming
+// where the inputs end.
+void refuse_from_past_end(const Reading& reading, const InputsEnd& end) {
+    if (reading.from == 0 || !end.last_code) return;
+    throw Failure(end.path, "--from " + font2c::code_text(reading.from) +
+                                " is past the inputs' end: their last code is " +
+                                font2c::code_text(*end.last_code));
 }
 
 }  // namespace
@@ -127,13 +147,16 @@ std::vector<Character> font_file_characters(System& system, const std::string& p
 std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
                                          const Reading& reading) {
     Reading left = reading;
+    InputsEnd end;
     std::vector<InputCharacters> read;
     for (const std::string& path : in_reading_order(inputs)) {
         if (left.count == 0) break;
-        std::vector<Character> characters = is_font_source(path) ? font_source_characters(system, path, left)
-                                                                 : font_file_characters(system, path, left);
+        std::vector<Character> characters = is_font_source(path)
+                                                ? font_source_characters(system, path, left, end)
+                                                : font_file_characters(system, path, left, end);
         if (!characters.empty()) read.push_back({path, std::move(characters)});
     }
+    if (read.empty() && reading.count > 0) refuse_from_past_end(reading, end);
     return read;
 }
 

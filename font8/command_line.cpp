@@ -77,7 +77,10 @@ Arguments split_arguments(int argc, char** argv, std::initializer_list<std::stri
     bool options_end = false;
     for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
+        if (word.empty()) throw UsageError("an empty word is no file name");
         if (options_end || word.size() < 2 || word[0] != '-') {
+            if (options_end && std::find(known.begin(), known.end(), word) != known.end())
+                arguments.options_taken_as_names.push_back(word);
             arguments.positional.push_back(word);
             continue;
         }
@@ -88,9 +91,18 @@ Arguments split_arguments(int argc, char** argv, std::initializer_list<std::stri
         if (std::find(known.begin(), known.end(), word) == known.end())
             throw UsageError("unknown option " + word);
         if (i + 1 == argc) throw UsageError(word + " needs a value");
+        if (word == "-o" && *argv[i + 1] == '\0') throw UsageError("-o needs a file name, not an empty word");
         if (!arguments.options.emplace(word, argv[++i]).second) throw UsageError(word + " given twice");
     }
     return arguments;
+}
+
+// A command line that lacks words or has too many: when an option came
+// after "--", that is the likely cause, and it is said.
+UsageError wrong_words(const Arguments& arguments, const std::string& what) {
+    if (arguments.options_taken_as_names.empty()) return UsageError(what);
+    return UsageError(joined({what, "; ", arguments.options_taken_as_names.front(),
+                              " comes after --, and words after -- are names, not options"}));
 }
 
 std::uint64_t parse_count(const std::string& option, const std::string& text, std::uint64_t least,
@@ -176,7 +188,7 @@ BuildRequest build_request(int argc, char** argv) {
     const auto output = arguments.option("-o");
     const auto count = arguments.option("--count");
     if (arguments.positional.size() != 1 || output.has_value() == count.has_value())
-        throw UsageError("build takes one INPUT_FONT and either -o FONT_FILE or --count");
+        throw wrong_words(arguments, "build takes one INPUT_FONT and either -o FONT_FILE or --count");
     BuildRequest request;
     request.input = arguments.positional[0];
     request.output = output.value_or("");
@@ -215,7 +227,7 @@ Arguments sheet_arguments(int argc, char** argv) {
     Arguments arguments = split_arguments(
         argc, argv, {"--from", "--count", "--layout", "--first", "--order", "-o", "--scale", "--columns"});
     if (arguments.positional.empty() || !arguments.option("-o"))
-        throw UsageError("sheet takes INPUT... and -o SHEET.png");
+        throw wrong_words(arguments, "sheet takes INPUT... and -o SHEET.png");
     return arguments;
 }
 
@@ -269,7 +281,7 @@ SheetRequest sheet_request(const Arguments& arguments) {
 CheckRequest check_request(int argc, char** argv) {
     const Arguments arguments = split_arguments(argc, argv, {});
     if (arguments.positional.empty() || arguments.positional.size() > 2)
-        throw UsageError("check takes FONT_FILE [DIR]");
+        throw wrong_words(arguments, "check takes FONT_FILE [DIR]");
     return {arguments.positional[0], arguments.positional.size() == 2 ? arguments.positional[1] : "."};
 }
 

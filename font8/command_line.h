@@ -59,6 +59,8 @@ std::optional<RowRange> parse_rows(std::string_view text);
 struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
+    // Names after "--" that are spelt as an option of the command.
+    std::vector<std::string> options_taken_as_names;
 
     std::optional<std::string> option(const std::string& name) const;
 };

@@ -23,6 +23,8 @@ inline constexpr std::string_view STANDARD_ERROR_NAME = "standard error";
 inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20;
 // Why an input beyond INPUT_LIMIT is refused.
 inline constexpr const char* OVER_INPUT_LIMIT = "more than 64 MiB, larger than any font";
+// Why an existing output that the user may not write is not replaced.
+inline constexpr const char* READ_ONLY_OUTPUT = "read-only: not replaced; make it writable to replace it";
 
 // Throws Failure before anything is written when `output` is one of
 // `inputs`: the same file, after following links.

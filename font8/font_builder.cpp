@@ -83,6 +83,8 @@ std::array<std::uint8_t, 8> tallied(BuildSummary& summary, const std::optional<C
         }
         return {};
     }
+    if (!summary.first_glyph) summary.first_glyph = code;
+    summary.last_glyph = code;
     if (cell->cut) {
         ++summary.cut;
         note_code(summary.cut_codes, code);

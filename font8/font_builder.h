@@ -51,6 +51,9 @@ struct BuildSummary {
     std::uint32_t unrenderable = 0;  // counted as missing too
     std::uint32_t codes = 0;         // codes of the order: not its unused places
     std::uint32_t lacking = 0;       // codes of the order without a glyph
+    // The first and last character that has a glyph, counted from 0.
+    std::optional<std::uint32_t> first_glyph;
+    std::optional<std::uint32_t> last_glyph;
     // The codes of the first few characters cut, unrenderable and lacking.
     std::vector<std::uint32_t> cut_codes;
     std::vector<std::uint32_t> unrenderable_codes;

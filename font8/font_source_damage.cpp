@@ -8,6 +8,7 @@
 namespace font8 {
 namespace {
 
+constexpr std::string_view HEX = "0123456789ABCDEF";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view CONVERT_AGAIN = "convert the font file again with font2c";
 constexpr std::string_view KEEP_FROM_LINE_END_CONVERSION =
@@ -66,6 +67,35 @@ std::optional<std::string> line_end_damage(std::string_view expected, std::strin
     return std::nullopt;
 }
 
+// What follows the array closing, quoted with its line ends and other
+// controls escaped: the first few bytes, and how many there are in all.
+std::string quoted_tail(std::string_view tail) {
+    constexpr std::size_t MOST_SHOWN = 16;
+    std::string text = "\"";
+    for (const char ch : tail.substr(0, MOST_SHOWN)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\r')
+            text += "\\r";
+        else if (ch == '\n')
+            text += "\\n";
+        else if (byte < 0x20 || byte >= 0x7F)
+            text += "\\x" + std::string{HEX[byte >> 4], HEX[byte & 0xF]};
+        else
+            text += ch;
+    }
+    text += '"';
+    if (tail.size() > MOST_SHOWN) text += "... (" + std::to_string(tail.size()) + " bytes)";
+    return text;
+}
+
+// Anything but one line end after the array closing: font2c ends its files
+// at the closing, and an editor adds one line end at most.
+std::optional<std::string> text_after_closing(std::string_view expected, std::string_view found) {
+    if (found.size() <= expected.size() || !found.starts_with(expected)) return std::nullopt;
+    return "text after the array closing, where font2c writes none: " +
+           quoted_tail(found.substr(expected.size()));
+}
+
 // The line that holds byte `offset` of `expected` and what it holds: the
 // header, the data line of a character, or the end of the array.
 std::string line_at(std::string_view expected, std::int32_t font_number, std::size_t offset) {
@@ -114,6 +144,7 @@ std::optional<std::string> describe_difference(std::string_view expected, std::s
     if (const auto damage = line_end_damage(expected, found, offset)) {
         return with_remedy(*damage, KEEP_FROM_LINE_END_CONVERSION);
     }
+    if (const auto tail = text_after_closing(expected, found)) return with_remedy(*tail, "");
     if (trimmed(found) == trimmed(expected)) {
         return with_remedy("blanks at the ends of its lines were removed", KEEP_FROM_EDITORS);
     }

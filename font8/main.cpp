@@ -52,6 +52,8 @@ int run_build(int argc, char** argv) {
     const NativeOrder native = font->native_order();
     BuildReport built{{},
                       plan.order.kind == CharacterOrder::Kind::native && native.by_code,
+                      request.order.kind == CharacterOrder::Kind::automatic &&
+                          plan.order.kind == CharacterOrder::Kind::unicode,
                       font->encoding() == FontEncoding::jis_x0208,
                       native.glyphs_without_code,
                       plan.order.kind == CharacterOrder::Kind::code_order

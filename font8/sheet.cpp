@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "failure.h"
@@ -102,16 +103,30 @@ std::size_t characters_in(const std::vector<InputCharacters>& inputs) {
         [](std::size_t count, const InputCharacters& input) { return count + input.characters.size(); });
 }
 
+// The most characters from the first that fit in the sheet's width and
+// scale: each input starts a row of its own.
+std::uint64_t characters_that_fit(const SheetGeometry& sheet, const std::vector<InputCharacters>& inputs) {
+    std::uint64_t rows_left = most_rows(sheet);
+    std::uint64_t characters = 0;
+    for (const InputCharacters& input : inputs) {
+        const std::uint64_t rows = (input.characters.size() + sheet.columns - 1) / sheet.columns;
+        if (rows > rows_left) return characters + rows_left * sheet.columns;
+        characters += input.characters.size();
+        rows_left -= rows;
+    }
+    return characters;
+}
+
 // The layout's width never passes the limits; a sheet too tall is refused
 // with the count of characters that would fit.
-void refuse_too_large(const SheetGeometry& sheet, std::size_t characters, const std::string& path) {
-    if (sheet.height() <= MOST_PIXELS_A_SIDE && sheet.width() * sheet.height() <= MOST_PIXELS) return;
-    throw Failure(path, std::to_string(characters) + " characters make a sheet of " +
-                            std::to_string(sheet.width()) + " x " + std::to_string(sheet.height()) +
-                            " pixels, more than font8 draws (" + std::to_string(MOST_PIXELS_A_SIDE) +
-                            " a side, " + std::to_string(MOST_PIXELS) +
-                            " in all): draw them in parts with --from and --count " +
-                            std::to_string(most_rows(sheet) * sheet.columns) + ", or use a smaller --scale");
+std::optional<std::string> too_large(const SheetGeometry& sheet, const std::vector<InputCharacters>& inputs) {
+    if (sheet.height() <= MOST_PIXELS_A_SIDE && sheet.width() * sheet.height() <= MOST_PIXELS)
+        return std::nullopt;
+    return std::to_string(characters_in(inputs)) + " characters make a sheet of " +
+           std::to_string(sheet.width()) + " x " + std::to_string(sheet.height()) +
+           " pixels, more than font8 draws (" + std::to_string(MOST_PIXELS_A_SIDE) + " a side, " +
+           std::to_string(MOST_PIXELS) + " in all): draw them in parts with --from and --count " +
+           std::to_string(characters_that_fit(sheet, inputs)) + ", or use a smaller --scale";
 }
 
 // A pixel row of a label symbol: a hexadecimal digit of the sample font, a dash or a blank.
@@ -281,10 +296,14 @@ bool write_png(const PngWriter& writer, const SheetGeometry& sheet, const std::v
 
 }  // namespace
 
+std::optional<std::string> too_large(const std::vector<InputCharacters>& inputs, const SheetLayout& layout) {
+    return too_large(geometry_of(inputs, layout), inputs);
+}
+
 void write_sheet(System& system, const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
                  const std::string& path) {
     const SheetGeometry sheet = geometry_of(inputs, layout);
-    refuse_too_large(sheet, characters_in(inputs), path);
+    if (const auto reason = too_large(sheet, inputs)) throw Failure(path, *reason);
     const std::vector<std::string> texts = input_rows(inputs, sheet.columns);
     const std::vector<png_text> chunks = comment_chunks(texts);
     UnitRow line(sheet);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ inline constexpr std::uint8_t GAP = 160;
 // work) beyond which a sheet is no use.
 inline constexpr std::uint64_t MOST_PIXELS_A_SIDE = 1'000'000;
 inline constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 30;
+
+// Why the sheet of the inputs would be larger than the limits above, with
+// the --count of a part that can be drawn; none when it can be drawn.
+std::optional<std::string> too_large(const std::vector<InputCharacters>& inputs, const SheetLayout& layout);
 
 // Writes the sheet of the inputs as an 8-bit gray PNG to output `path` (see
 // System::write_output), one pixel row at a time; throws Failure, before writing

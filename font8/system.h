@@ -38,12 +38,16 @@ public:
 
     // Fills an output with `write`, which returns false (with errno set) or
     // throws to fail; throws Failure with the system's reason.
-    // - STANDARD_OUTPUT is standard output;
+    // - STANDARD_OUTPUT is standard output; when its reader has gone, the
+    //   program ends quietly by SIGPIPE, as a filter does;
     // - a symbolic link stands for its target, which is what gets written;
-    // - a regular file, or a missing one, is written under a temporary name
-    //   beside it and renamed once complete, keeping the permission bits of
-    //   the file it replaces; the temporary file is removed on failure and on
-    //   SIGINT, SIGTERM or SIGHUP;
+    // - a regular file, or a missing one, is written to a temporary file
+    //   beside it and renamed once complete, keeping the permission bits,
+    //   owner and group of the file it replaces; the temporary file has no
+    //   name until complete where the system allows, and is removed on
+    //   failure and on SIGINT, SIGTERM or SIGHUP;
+    // - an existing regular file that the user may not write is refused
+    //   with READ_ONLY_OUTPUT;
     // - anything else (a device, a FIFO) is opened and written in place.
     virtual void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write) = 0;
     // Writes `text` to standard error; false when it could not.

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <optional>
 
 #include "failure.h"
 #include "files.h"
@@ -104,24 +106,99 @@ private:
     sigset_t previous_{};
 };
 
-// A temporary file beside `target` with the given permission bits, removed
-// unless renamed; there is at most one at a time.
+// What the finished file gets: the permission bits of the file it replaces,
+// or those of a new file, and the replaced file's owner and group.
+struct FileAttributes {
+    mode_t permissions = 0;
+    std::optional<uid_t> owner;
+    std::optional<gid_t> group;
+};
+
+// Gives the new file the replaced file's owner and group before its mode:
+// a change of owner clears the set-ID bits. Only root may give a file away;
+// anyone else keeps the group where it is one of theirs, and otherwise
+// becomes the owner, as cp without -p does.
+void give_attributes(int fd, const FileAttributes& attributes) {
+    if (attributes.owner && attributes.group && ::fchown(fd, *attributes.owner, *attributes.group) != 0) {
+        if (::fchown(fd, static_cast<uid_t>(-1), *attributes.group) != 0) errno = 0;
+    }
+    ::fchmod(fd, attributes.permissions);
+}
+
+// The folder that holds `path`.
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A file without a name in `folder`, which a run killed outright leaves
+// nowhere; -1 where the kernel or the file system refuses one (EOPNOTSUPP,
+// EISDIR, EINVAL...) or /proc, through which it gets its name, is missing.
+int open_unnamed_file(const std::string& folder) {
+    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+// Makes the named temporary file `target`.XXXXXX, with its name in the
+// handler's storage.
+int create_named_file(const std::string& target) {
+    const std::string pattern = target + ".XXXXXX";
+    const EndingSignalsHeld held;
+    std::memcpy(temporary_name.data(), pattern.c_str(), pattern.size() + 1);
+    const int fd = ::mkostemp(temporary_name.data(), O_CLOEXEC);
+    temporary_exists = fd >= 0 ? 1 : 0;
+    return fd;
+}
+
+// Six letters or digits in place of `xs`, different at each call.
+void guess_free_name(char* xs) {
+    constexpr std::string_view SYMBOLS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::uint64_t state =
+        (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(::time(nullptr));
+    state = state * 6364136223846793005U + 1442695040888963407U;  // Knuth's MMIX generator
+    std::uint64_t bits = state >> 16;
+    for (int i = 0; i < 6; ++i) {
+        xs[i] = SYMBOLS[bits % SYMBOLS.size()];
+        bits /= SYMBOLS.size();
+    }
+}
+
+// Links the unnamed file `fd` into its folder under a free name
+// `target`.XXXXXX, kept in the handler's storage; false with errno set.
+bool link_unnamed_file(int fd, const std::string& target) {
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
+    constexpr int MOST_TRIES = 100;
+    for (int tries = 0; tries < MOST_TRIES; ++tries) {
+        const std::string pattern = target + ".XXXXXX";
+        std::memcpy(temporary_name.data(), pattern.c_str(), pattern.size() + 1);
+        // Only a guess: linkat never replaces what took the name
+        // meanwhile, it fails with EEXIST and the next guess is tried.
+        guess_free_name(temporary_name.data() + pattern.size() - 6);
+        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, temporary_name.data(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_exists = 1;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// A temporary file beside `target` with the given attributes, removed unless
+// renamed; there is at most one at a time. Where the system allows, it has
+// no name until it is complete, so that not even SIGKILL leaves it behind;
+// elsewhere it is named beside the target from the start.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string& target, mode_t permissions) : target_(target) {
+    TemporaryFile(const std::string& target, const FileAttributes& attributes) : target_(target) {
         install_removal_handler();
-        const std::string pattern = target + ".XXXXXX";
-        if (pattern.size() >= temporary_name.size()) throw Failure(target, std::strerror(ENAMETOOLONG));
-        int fd = -1;
-        {
-            const EndingSignalsHeld held;
-            std::memcpy(temporary_name.data(), pattern.c_str(), pattern.size() + 1);
-            fd = ::mkostemp(temporary_name.data(), O_CLOEXEC);
-            temporary_exists = fd >= 0 ? 1 : 0;
-        }
+        if (target.size() + std::strlen(".XXXXXX") >= temporary_name.size())
+            throw Failure(target, std::strerror(ENAMETOOLONG));
+        int fd = open_unnamed_file(folder_of(target));
+        unnamed_ = fd >= 0;
+        if (!unnamed_) fd = create_named_file(target);
         if (fd < 0) throw Failure(target, system_reason());
-        // mkstemp makes the file private; the finished file gets the permissions it should have.
-        ::fchmod(fd, permissions);
+        give_attributes(fd, attributes);
         stream_ = ::fdopen(fd, "wb");
         if (stream_ == nullptr) {
             const std::string reason = system_reason();
@@ -142,6 +219,7 @@ public:
     // Closes the file and gives it the target's name; false with errno set
     // when its data did not reach it or the rename failed.
     bool close_and_rename() {
+        if (unnamed_ && !link_in_folder()) return false;
         std::FILE* closing = stream_;
         stream_ = nullptr;
         if (std::fclose(closing) != 0) return false;
@@ -152,6 +230,13 @@ public:
     }
 
 private:
+    // The unnamed file's data flushed and the file linked under a temporary name.
+    bool link_in_folder() {
+        if (std::fflush(stream_) != 0) return false;
+        const EndingSignalsHeld held;
+        return link_unnamed_file(::fileno(stream_), target_);
+    }
+
     static void remove() {
         const EndingSignalsHeld held;
         if (temporary_exists != 0) ::unlink(temporary_name.data());
@@ -159,6 +244,7 @@ private:
     }
 
     std::string target_;
+    bool unnamed_ = false;
     std::FILE* stream_ = nullptr;
 };
 
@@ -192,8 +278,22 @@ std::string final_target(const std::string& path) {
     throw Failure(path, std::strerror(ELOOP));
 }
 
+// Ends the program as SIGPIPE ends any filter whose reader has gone
+// (`font8 show FILE | head -1`): quietly, status 141 in the shell. SIGPIPE
+// is ignored only so that a closed pipe named as an output file is reported.
+void end_as_a_filter_without_reader() {
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe_signal;
+    ::sigemptyset(&pipe_signal);
+    ::sigaddset(&pipe_signal, SIGPIPE);
+    ::sigprocmask(SIG_UNBLOCK, &pipe_signal, nullptr);
+    ::raise(SIGPIPE);
+}
+
 void write_standard_output(const std::function<bool(std::FILE*)>& write) {
-    if (!filled(stdout, write)) throw_write_failure(std::string(STANDARD_OUTPUT_NAME));
+    if (filled(stdout, write)) return;
+    if (errno == EPIPE) end_as_a_filter_without_reader();
+    throw_write_failure(std::string(STANDARD_OUTPUT_NAME));
 }
 
 // A device, a FIFO or a terminal: written where it is, never replaced.
@@ -214,9 +314,9 @@ void write_in_place(const std::string& path, const std::string& target,
     if (!written || !closed) throw_write_failure(path);
 }
 
-void write_by_renaming(const std::string& path, const std::string& target, mode_t permissions,
+void write_by_renaming(const std::string& path, const std::string& target, const FileAttributes& attributes,
                        const std::function<bool(std::FILE*)>& write) {
-    TemporaryFile file(target, permissions);
+    TemporaryFile file(target, attributes);
     if (!filled(file.stream(), write) || !file.close_and_rename()) throw_write_failure(path);
 }
 
@@ -292,14 +392,22 @@ private:
     DIR* dir_;
 };
 
+// As cp without -f and editors without a "!": a file that the user may not
+// write is not replaced behind their back, although its folder would allow it.
+void refuse_read_only(const std::string& path, const std::string& target) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        throw Failure(path, READ_ONLY_OUTPUT);
+}
+
 void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write) {
     if (path == STANDARD_OUTPUT) return write_standard_output(write);
     const std::string target = final_target(path);
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0)
-        return write_by_renaming(path, target, new_file_permissions(), write);
+        return write_by_renaming(path, target, {new_file_permissions(), std::nullopt, std::nullopt}, write);
     if (!S_ISREG(status.st_mode)) return write_in_place(path, target, write);
-    write_by_renaming(path, target, status.st_mode & 0777, write);
+    refuse_read_only(path, target);
+    write_by_renaming(path, target, {status.st_mode & 0777, status.st_uid, status.st_gid}, write);
 }
 
 class PosixSystem final : public System {

@@ -66,9 +66,18 @@ const std::vector<fs::path> JIS = {fixture("jis.bdf"), pcf_fixture("jis.pcf"), p
 INSTANTIATE_TEST_SUITE_P(
     Font8, BuildOrderTest,
     ::testing::Values(
-        OrderCase{"a Unicode font by default in the Basic Multilingual Plane",
+        OrderCase{
+            "a Unicode font by default in the Basic Multilingual Plane",
+            TINY,
+            {},
+            tiny_font(0, 0xFFFF),
+            "font8: out.fnt: 65536 characters written, 65530 missing, 3 cut\n"
+            "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n"
+            "font8: out.fnt: the font's glyphs lie in 0x0021-0x3042: --order unicode:0x0000-0x3042 keeps "
+            "their codes and would write 12355 characters (98840 bytes)\n"},
+        OrderCase{"a Unicode range asked for, even the default one, offers no other",
                   TINY,
-                  {},
+                  {"--order", "unicode:0-0xFFFF"},
                   tiny_font(0, 0xFFFF),
                   "font8: out.fnt: 65536 characters written, 65530 missing, 3 cut\n"
                   "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n"},

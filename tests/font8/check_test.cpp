@@ -78,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
             "font05.c cut short",
             [](const fs::path& d) { write_file(d / "font05.c", read_file(d / "font05.c").substr(0, 240)); },
             1, "font8: font05.c: ends early, at line 9 (character 0x2000)\n"},
+        CheckCase{
+            "a letter after the closing of font02.c",
+            [](const fs::path& d) { write_file(d / "font02.c", read_file(d / "font02.c") + "x"); }, 1,
+            "font8: font02.c: text after the array closing, where font2c writes none: \"x\"; convert the "
+            "font file again with font2c\n"},
         CheckCase{"font04.c missing", [](const fs::path& d) { fs::remove(d / "font04.c"); }, 1,
                   "font8: font04.c: missing\n"},
         CheckCase{"an extra font06.c", [](const fs::path& d) { write_file(d / "font06.c", ""); }, 1,

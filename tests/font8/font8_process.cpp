@@ -1,6 +1,7 @@
 #include "font8_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ void set_limit(decltype(RLIMIT_CPU) resource, const std::optional<rlim_t>& most)
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     set_limit(RLIMIT_FSIZE, setup.file_size_limit);
     set_limit(RLIMIT_CPU, setup.cpu_seconds_limit);
+    if (setup.user &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(*setup.user) != 0 || ::setuid(*setup.user) != 0))
+        ::_exit(126);
     font2c::testing::exec_in(folder, command, output_fd, error_fd);
 }
 

@@ -24,6 +24,7 @@ struct ChildSetup {
     std::optional<int> error_output;
     std::optional<rlim_t> file_size_limit;    // RLIMIT_FSIZE, in bytes
     std::optional<rlim_t> cpu_seconds_limit;  // RLIMIT_CPU: ended by SIGXCPU beyond it
+    std::optional<uid_t> user;                // run as this user and group, when root
 };
 
 using font2c::testing::ToolRun;

@@ -46,6 +46,8 @@ const std::string LINE_END_REMEDY =
 const std::string EDITOR_REMEDY =
     "; convert the font file again with font2c, and keep editors from saving font*.c";
 
+const std::string AGAIN = "; convert the font file again with font2c";
+
 struct DamageCase {
     const char* what;
     std::function<std::string()> found;
@@ -66,6 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "a line end after the array closing, where font2c writes none" + LINE_END_REMEDY},
         DamageCase{"a CR LF added at the end", [] { return EXPECTED + "\r\n"; },
                    "a line end after the array closing, where font2c writes none" + LINE_END_REMEDY},
+        DamageCase{"a letter after the closing", [] { return EXPECTED + "x"; },
+                   "text after the array closing, where font2c writes none: \"x\"" + AGAIN},
+        DamageCase{"two line ends after the closing", [] { return EXPECTED + "\r\n\r\n"; },
+                   "text after the array closing, where font2c writes none: \"\\r\\n\\r\\n\"" + AGAIN},
+        DamageCase{
+            "a line end and a comment after the closing",
+            [] { return EXPECTED + "\n/* kept by hand, a long comment */\n"; },
+            "text after the array closing, where font2c writes none: \"\\n/* kept by hand\"... (36 bytes)" +
+                AGAIN},
         DamageCase{"blanks trimmed from the last line",
                    [] { return EXPECTED.substr(0, EXPECTED.size() - 3); },
                    "blanks at the ends of its lines were removed" + EDITOR_REMEDY},

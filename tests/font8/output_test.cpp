@@ -177,6 +177,86 @@ TEST(Font8Output, ReplacedFileKeepsItsPermissionBits) {
     }
 }
 
+// Root replacing a user's file leaves it theirs, with its group and mode.
+TEST(Font8Output, ReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
+    write_file(dir / "tiny.fnt", "old");
+    ASSERT_EQ(::chown((dir / "tiny.fnt").c_str(), 12345, 12346), 0);
+    fs::permissions(dir / "tiny.fnt", fs::perms(0640));
+    const ToolRun ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", "tiny.fnt", "--order", "native"});
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "tiny.fnt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, 32);
+    EXPECT_EQ(status.st_uid, 12345U);
+    EXPECT_EQ(status.st_gid, 12346U);
+    EXPECT_EQ(status.st_mode & 07777, 0640U);
+}
+
+// As cp without -f: an output that the user may not write is left as it
+// is, although its folder would let it be replaced. Root may write any file.
+TEST(Font8Output, ReadOnlyOutputIsRefused) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
+    write_file(dir / "tiny.fnt", "old");
+    ChildSetup as_a_user;
+    if (::geteuid() == 0) {
+        constexpr uid_t USER = 12345;
+        as_a_user.user = USER;
+        ASSERT_EQ(::chown((dir / "tiny.fnt").c_str(), USER, USER), 0);
+        fs::permissions(dir.path(), fs::perms(0777));
+    }
+    fs::permissions(dir / "tiny.fnt", fs::perms(0444));
+    const auto names_before = file_names(dir.path());
+    const std::vector<std::string> args{"build", "tiny.psf", "-o", "tiny.fnt", "--order", "native"};
+
+    const ToolRun refused = run_font8(dir.path(), args, as_a_user);
+    EXPECT_EQ(refused.exit_status, 2);
+    EXPECT_EQ(refused.error_output,
+              "font8: tiny.fnt: read-only: not replaced; make it writable to replace it\n");
+    EXPECT_EQ(read_file(dir / "tiny.fnt"), "old");
+    EXPECT_EQ(permissions_of(dir / "tiny.fnt"), fs::perms(0444));
+    EXPECT_EQ(file_names(dir.path()), names_before);
+
+    if (::geteuid() != 0) return;
+    const ToolRun by_root = run_font8(dir.path(), args);
+    EXPECT_EQ(by_root.exit_status, 0) << by_root.error_output;
+    EXPECT_EQ(read_file(dir / "tiny.fnt").size(), 32U);
+    EXPECT_EQ(permissions_of(dir / "tiny.fnt"), fs::perms(0444));
+}
+
+// A relative link is relative to its own folder, not to the working one:
+// the file beside its target is written, through a chain of links too, and
+// the working folder gains nothing.
+TEST(Font8Output, RelativeLinksInOtherFoldersWriteTheirTargets) {
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    for (const char* name : {"sub", "sheets", "other"}) fs::create_directory(dir / name);
+    fs::create_symlink("../sheets/one.png", dir / "sub" / "link");
+    fs::create_symlink("../other/link2", dir / "sub" / "link1");
+    fs::create_symlink("two.png", dir / "other" / "link2");
+    const std::string expected = reference_sheet(dir);
+    const auto names_before = file_names(dir.path());
+
+    for (int run = 0; run < 2; ++run) {  // the targets missing, then existing
+        for (const char* link : {"sub/link", "sub/link1"}) {
+            const ToolRun ended = run_font8(dir.path(), {"sheet", "a.fnt", "-o", link});
+            EXPECT_EQ(ended.exit_status, 0) << link << ": " << ended.error_output;
+            EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        }
+        EXPECT_EQ(read_file(dir / "sheets" / "one.png"), expected);
+        EXPECT_EQ(read_file(dir / "other" / "two.png"), expected);
+        EXPECT_EQ(file_names(dir / "sheets"), std::vector<std::string>{"one.png"});
+        EXPECT_EQ(file_names(dir / "other"), (std::vector<std::string>{"link2", "two.png"}));
+        EXPECT_EQ(file_names(dir / "sub"), (std::vector<std::string>{"link", "link1"}));
+        EXPECT_EQ(file_names(dir.path()), names_before);
+    }
+}
+
 // A FIFO stays a FIFO and its reader gets the sheet. The reader is open
 // before font8 starts, and the sheet fits in the pipe's buffer, so font8
 // neither waits for it nor is read by a thread that could wait for ever.
@@ -245,12 +325,13 @@ struct StreamCase {
     bool on_error_stream;  // else standard output
     Trouble trouble;
     std::string expected_error;  // when standard error works
+    bool quietly_by_sigpipe = false;
 };
 
 class FailingStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 // Exit 2, with the system's reason on standard error when that still works,
-// and no file left behind.
+// or SIGPIPE when standard output's reader has gone; no file left behind.
 TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
@@ -275,35 +356,45 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
     if (limited != nullptr) std::fclose(limited);
 
-    EXPECT_EQ(ended.exit_status, 2);
-    EXPECT_EQ(ended.signal, 0);
+    if (c.quietly_by_sigpipe) {
+        EXPECT_EQ(ended.signal, SIGPIPE);
+    } else {
+        EXPECT_EQ(ended.exit_status, 2);
+        EXPECT_EQ(ended.signal, 0);
+    }
     EXPECT_EQ(ended.error_output, c.expected_error);
     EXPECT_EQ(file_names(dir.path()), names_before);
 }
 
-const std::string BROKEN_PIPE = "font8: standard output: Broken pipe\n";
+// A reader of standard output that has gone ends font8 as any filter: by
+// SIGPIPE, with nothing said (`font8 show FILE | head -1`).
+const std::string NOTHING_SAID;
 const std::string TOO_LARGE = "font8: standard output: File too large\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Font8, FailingStreamTest,
     ::testing::Values(
-        StreamCase{"show_into_a_closed_pipe", {"show", "a.fnt"}, false, Trouble::closed_pipe, BROKEN_PIPE},
+        StreamCase{
+            "show_into_a_closed_pipe", {"show", "a.fnt"}, false, Trouble::closed_pipe, NOTHING_SAID, true},
         StreamCase{"one_character_into_a_closed_pipe",
                    {"show", "a.fnt", "--count", "1"},
                    false,
                    Trouble::closed_pipe,
-                   BROKEN_PIPE},
+                   NOTHING_SAID,
+                   true},
         StreamCase{"sheet_into_a_closed_pipe",
                    {"sheet", "a.fnt", "-o", "-"},
                    false,
                    Trouble::closed_pipe,
-                   BROKEN_PIPE},
+                   NOTHING_SAID,
+                   true},
         StreamCase{"font_into_a_closed_pipe",
                    {"build", "tiny.psf", "-o", "-"},
                    false,
                    Trouble::closed_pipe,
-                   BROKEN_PIPE},
-        StreamCase{"help_into_a_closed_pipe", {"--help"}, false, Trouble::closed_pipe, BROKEN_PIPE},
+                   NOTHING_SAID,
+                   true},
+        StreamCase{"help_into_a_closed_pipe", {"--help"}, false, Trouble::closed_pipe, NOTHING_SAID, true},
         StreamCase{
             "show_beyond_the_file_size_limit", {"show", "a.fnt"}, false, Trouble::file_size_limit, TOO_LARGE},
         StreamCase{"sheet_file_beyond_the_file_size_limit",
@@ -323,26 +414,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Runs ended by a signal ---
 
+// Whether process `pid` holds a file of `folder` open other than `input`:
+// its output's temporary file, named or not ("#NNN (deleted)" then).
+bool writes_in(pid_t pid, const fs::path& folder, const fs::path& input) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code unreadable;
+        const fs::path open_file = fs::read_symlink(entry.path(), unreadable);
+        if (!unreadable && open_file.parent_path() == folder && open_file != input) return true;
+    }
+    return false;
+}
+
+// Whether the file system of `folder` makes files without a name.
+bool makes_unnamed_files(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 class InterruptedTest : public ::testing::TestWithParam<int> {};
 
-// A sheet that takes seconds, ended once its temporary file exists: the
+// A sheet that takes seconds, ended once it writes its temporary file: the
 // signal ends font8 as it would have, the temporary file is gone and the old
-// sheet is untouched.
+// sheet is untouched. SIGKILL leaves nothing where the temporary file has
+// no name until it is complete.
 TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     const int signal_number = GetParam();
+    const fs::path real_folder = fs::canonical(dir.path());
+    if (signal_number == SIGKILL && !makes_unnamed_files(real_folder))
+        GTEST_SKIP() << "the scratch folder's file system refuses O_TMPFILE: SIGKILL leaves a named file";
     write_file(dir / "big.fnt", font_bytes(65536, 3));
     write_file(dir / "big.png", "old");
     const auto names_before = file_names(dir.path());
     Font8Child child(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "32"});
-    bool temporary_seen = false;
+    bool writing = false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!temporary_seen && std::chrono::steady_clock::now() < give_up) {
-        temporary_seen = file_names(dir.path()).size() > names_before.size();
+    while (!writing && std::chrono::steady_clock::now() < give_up) {
+        writing = writes_in(child.pid(), real_folder, real_folder / "big.fnt");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(temporary_seen) << "no temporary file appeared";
+    ASSERT_TRUE(writing) << "font8 never opened a temporary file";
     ASSERT_EQ(::kill(child.pid(), signal_number), 0);
     const ToolRun ended = child.wait();
     EXPECT_EQ(ended.signal, signal_number) << ended.error_output;
@@ -350,7 +465,7 @@ TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
     EXPECT_EQ(read_file(dir / "big.png"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Font8, InterruptedTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Font8, InterruptedTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });

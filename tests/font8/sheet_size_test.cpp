@@ -92,6 +92,29 @@ TEST(Font8SheetSize, TallestSheetIsDrawn) {
     EXPECT_EQ(picture.height, 1000000);
 }
 
+// Two inputs of an odd number of characters in two columns: the second
+// input starts a row of its own, so the count that the refusal names leaves
+// a row for it, and a sheet of that many characters is drawn.
+TEST(Font8SheetSize, CountNamedForTwoInputsIsDrawn) {
+    ScratchDir dir;
+    write_file(dir / "a.fnt", font_bytes(std::size_t{111111} * 8, 4));
+    write_file(dir / "b.fnt", font_bytes(std::size_t{111111} * 8, 5));
+    const std::vector<std::string> args{"sheet",     "a.fnt", "b.fnt",   "-o", "big.png",
+                                        "--columns", "2",     "--scale", "1"};
+    const ToolRun refused = run_font8(dir.path(), args);
+    ASSERT_EQ(refused.exit_status, 2);
+    const std::string named = "--count ";
+    const std::size_t at = refused.error_output.find(named);
+    ASSERT_NE(at, std::string::npos) << refused.error_output;
+    const std::string count = refused.error_output.substr(
+        at + named.size(), refused.error_output.find(',', at) - at - named.size());
+    std::vector<std::string> part = args;
+    part.insert(part.end(), {"--count", count});
+    const ToolRun drawn = run_font8(dir.path(), part);
+    EXPECT_EQ(drawn.exit_status, 0) << "--count " << count << ": " << drawn.error_output;
+    EXPECT_LE(decode_png(dir / "big.png").height, 1000000);
+}
+
 // 47 million pixels: a canvas of the whole sheet would take 47 MB.
 TEST(Font8SheetSize, MemoryDoesNotGrowWithTheSheet) {
     ScratchDir dir;
