@@ -169,41 +169,41 @@ std::vector<std::string> in_reading_order(const std::vector<std::string>& inputs
 }
 
 // Adds the characters of `bytes`, the first at code `start` + `reading.first`,
-// that `reading` keeps, and counts them off its count.
-void add_characters(std::vector<Character>& characters, std::string_view bytes, std::uint64_t start,
-                    Reading& reading, const std::string& path) {
+// that `reading` keeps to `input`, and counts them off its count.
+void add_characters(InputCharacters& input, std::string_view bytes, std::uint64_t start, Reading& reading) {
     const std::uint64_t first = start + reading.first;
     if (!bytes.empty() && first + (bytes.size() - 1) / 8 > UINT32_MAX)
-        throw Failure(path, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
+        throw Failure(input.name, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
     for (std::size_t at = 0; at < bytes.size() && reading.count > 0; at += 8) {
         const auto code = static_cast<std::uint32_t>(first + at / 8);
         if (code < reading.from) continue;
+        const std::size_t size = std::min<std::size_t>(8, bytes.size() - at);
         std::array<std::uint8_t, 8> stored{};
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    std::min<std::size_t>(8, bytes.size() - at), stored.begin());
-        characters.push_back({code, rows_of(stored, reading.layout)});
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), size, stored.begin());
+        input.characters.push_back({code, rows_of(stored, reading.layout), {}});
+        input.last_bytes = static_cast<std::uint32_t>(size);
         --reading.count;
     }
 }
 
-std::vector<Character> font_source_characters(const std::string& path, Reading& reading) {
+InputCharacters font_source_characters(const std::string& path, Reading& reading) {
     const std::string text = read_whole_file(path);
     const FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
     if (source.error)
         throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
     const FontSourceContents& contents = source.contents;
-    std::vector<Character> characters;
-    add_characters(characters, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
-                   contents.header.first_code, reading, path);
-    return characters;
+    InputCharacters input{path, {}};
+    add_characters(input, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
+                   contents.header.first_code, reading);
+    return input;
 }
 
-std::vector<Character> font_file_characters(const std::string& path, Reading& reading) {
+InputCharacters font_file_characters(const std::string& path, Reading& reading) {
     const std::string bytes = read_whole_file(path);
     refuse_other_format(path, bytes);
-    std::vector<Character> characters;
-    add_characters(characters, bytes, 0, reading, path);
-    return characters;
+    InputCharacters input{path, {}};
+    add_characters(input, bytes, 0, reading);
+    return input;
 }
 
 }  // namespace
@@ -213,9 +213,9 @@ std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs,
     std::vector<InputCharacters> read;
     for (const std::string& path : in_reading_order(inputs)) {
         if (left.count == 0) break;
-        std::vector<Character> characters =
+        InputCharacters input =
             is_font_source(path) ? font_source_characters(path, left) : font_file_characters(path, left);
-        if (!characters.empty()) read.push_back({path, std::move(characters)});
+        if (!input.characters.empty()) read.push_back(std::move(input));
     }
     return read;
 }

@@ -15,13 +15,15 @@ namespace font8 {
 
 struct Character {
     std::uint32_t code = 0;
-    std::array<std::uint8_t, 8> rows{};  // a partial last character ends in zeros
+    std::array<std::uint8_t, 8> rows{};     // a partial last character ends in zeros
+    std::array<std::uint8_t, 8> changed{};  // the pixels that a diff marks
 };
 
 // The characters of one input, under the name it was given by.
 struct InputCharacters {
     std::string name;
     std::vector<Character> characters;
+    std::uint32_t last_bytes = 8;  // fewer for a font file's partial last character
 };
 
 // How the inputs' bytes are read and which of their characters are kept.

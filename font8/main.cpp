@@ -213,6 +213,7 @@ int run_build(int argc, char** argv) {
 struct Drawing {
     std::vector<InputCharacters> inputs;
     CodeNames names = CodeNames::hexadecimal;
+    Reading reading;
 };
 
 // The options that sheet and show share.
@@ -238,7 +239,7 @@ Drawing drawing_of(const Arguments& arguments) {
         if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
         names = CodeNames::jis0208;
     }
-    return {read_inputs(arguments.positional, reading), names};
+    return {read_inputs(arguments.positional, reading), names, reading};
 }
 
 // The options a command takes beside the drawing options.
@@ -254,13 +255,15 @@ int run_sheet(int argc, char** argv) {
     if (arguments.positional.empty() || !output) throw UsageError("sheet takes INPUT... and -o SHEET.png");
     SheetLayout layout;
     if (const auto scale = arguments.option("--scale"))
-        layout.scale = static_cast<int>(parse_count("--scale", *scale, 1, 64));
+        layout.scale = static_cast<int>(parse_count("--scale", *scale, 1, MOST_SCALE));
     if (const auto columns = arguments.option("--columns")) {
-        layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, 1024));
+        layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, MOST_COLUMNS));
     }
     refuse_output_among_inputs(*output, arguments.positional);
     const Drawing drawing = drawing_of(arguments);
     layout.names = drawing.names;
+    layout.pixel_layout = drawing.reading.layout;
+    layout.first = drawing.reading.first;
     write_sheet(drawing.inputs, layout, *output);
     return EXIT_DONE;
 }
