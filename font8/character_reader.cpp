@@ -1,10 +1,13 @@
 #include "character_reader.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -99,10 +102,6 @@ std::string head_of(const std::string& path) {
     return bytes;
 }
 
-bool is_font_source(const std::string& path) {
-    return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
-}
-
 // A font source file given, and where it belongs.
 struct FontSource {
     std::string path;
@@ -187,11 +186,7 @@ void add_characters(InputCharacters& input, std::string_view bytes, std::uint64_
 }
 
 InputCharacters font_source_characters(const std::string& path, Reading& reading) {
-    const std::string text = read_whole_file(path);
-    const FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
-    if (source.error)
-        throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
-    const FontSourceContents& contents = source.contents;
+    const FontSourceContents contents = read_font_source_file(path);
     InputCharacters input{path, {}};
     add_characters(input, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
                    contents.header.first_code, reading);
@@ -207,6 +202,54 @@ InputCharacters font_file_characters(const std::string& path, Reading& reading) 
 }
 
 }  // namespace
+
+FontSourceContents read_font_source_file(const std::string& path) {
+    const std::string text = read_whole_file(path);
+    FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
+    if (source.error)
+        throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
+    return std::move(source.contents);
+}
+
+std::map<std::int32_t, std::string> font_sources_in(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) throw Failure(folder, std::strerror(errno));
+    std::map<std::int32_t, std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (const auto number = font2c::font_number_of_name(entry->d_name))
+            names.emplace(*number, entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::string path_in(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::vector<std::string> font_source_files(const std::vector<std::string>& inputs) {
+    std::vector<std::string> paths;
+    for (const std::string& input : inputs) {
+        if (is_font_source(input)) {
+            paths.push_back(input);
+            continue;
+        }
+        const auto in_folder = font_sources_in(input);
+        if (in_folder.empty()) throw Failure(input, "no font source file (font01.c, font02.c, ...) in it");
+        for (const auto& [number, name] : in_folder) paths.push_back(path_in(input, name));
+    }
+    std::vector<std::string> ordered = in_reading_order(paths);
+    const FontSource first = font_source_of(ordered.front());
+    if (first.number != 1)
+        throw Failure(first.folder + font2c::font_source_name(1).c_str(), "missing (the font starts there)");
+    for (const std::string& path : ordered) {
+        if (font_source_of(path).folder != first.folder)
+            throw Failure(path,
+                          "not in the folder of " + first.path + ": the files of one font are in one folder");
+    }
+    return ordered;
+}
 
 std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading) {
     Reading left = reading;
@@ -235,6 +278,23 @@ void refuse_other_format(const std::string& path, std::string_view bytes) {
     if (const auto what = other_format(bytes)) throw Failure(path, std::string(*what).append(BUILD_ADVICE));
     if (bytes.starts_with(PNG_MAGIC))
         throw Failure(path, "a PNG picture such as font8 sheet draws, not a font file");
+}
+
+bool is_font_source(const std::string& path) {
+    return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
+}
+
+bool is_png_file(const std::string& path) {
+    return head_of(path).starts_with(PNG_MAGIC);
+}
+
+bool is_folder(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool is_input_font(const std::string& path) {
+    return other_format(head_of(path)).has_value();
 }
 
 void refuse_other_format(const std::string& path) {

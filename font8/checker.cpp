@@ -1,6 +1,5 @@
 #include "checker.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,12 +17,6 @@
 
 namespace font8 {
 namespace {
-
-// `name` in `folder`, as the user would type it.
-std::string path_in(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 // The font file is read through the native platform; each font source file
 // that the writer closes is compared with the one in the folder and dropped,
@@ -108,19 +101,6 @@ private:
     std::optional<std::string> first_difference_;
     std::optional<Failure> unreadable_;
 };
-
-// The names of the font source files in `folder`, by font number.
-std::map<std::int32_t, std::string> font_sources_in(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) throw Failure(folder, std::strerror(errno));
-    std::map<std::int32_t, std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (const auto number = font2c::font_number_of_name(entry->d_name))
-            names.emplace(*number, entry->d_name);
-    }
-    ::closedir(dir);
-    return names;
-}
 
 }  // namespace
 

@@ -16,12 +16,15 @@
 
 #include "character_reader.h"
 #include "checker.h"
+#include "diff.h"
 #include "failure.h"
 #include "files.h"
 #include "font_builder.h"
+#include "font_file_maker.h"
 #include "input_font_opener.h"
 #include "numbers.h"
 #include "sheet.h"
+#include "sheet_reader.h"
 #include "show.h"
 
 namespace font8 {
@@ -36,11 +39,15 @@ constexpr std::string_view USAGE =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
     "[--order jis0208|unicode:FIRST-LAST|encoding:FIRST-LAST|native]\n"
     "                   [--layout rows|rows-lsb|columns] [--size N] [--rows FIRST-LAST]\n"
+    "       font8 build SHEET.png -o FONT_FILE [--base FONT_FILE] [--scale N] [--columns N]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--from CODE] [--count N]\n"
+    "       font8 build font01.c... | DIR -o FONT_FILE\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "                   [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
     "                  [--layout rows|rows-lsb|columns] [--first CODE | --order jis0208]\n"
     "       font8 check FONT_FILE [DIR]\n"
+    "       font8 diff A B [--sheet OUT.png] [the options of build and sheet that read A and B]\n"
     "       font8 --help | --version\n";
 
 // A wrong command line: reported with the usage, exit status 2.
@@ -163,40 +170,126 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
     return text;
 }
 
-int run_build(int argc, char** argv) {
-    const Arguments arguments =
-        parse_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--rows"});
-    const auto output = arguments.option("-o");
-    if (arguments.positional.size() != 1 || !output)
-        throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
+// Refuses an option given that the form of a command does not take.
+void refuse_options_but(const Arguments& arguments, std::initializer_list<std::string_view> taken,
+                        const std::string& form) {
+    for (const auto& [name, value] : arguments.options) {
+        if (std::find(taken.begin(), taken.end(), name) == taken.end())
+            throw UsageError(name + " is not an option of " + form);
+    }
+}
+
+// What build reads a font with.
+struct FontOptions {
     CharacterOrder order;
+    PixelLayout layout = PixelLayout::rows;
+    SizeChoice choice;
+};
+
+FontOptions font_options_of(const Arguments& arguments) {
+    FontOptions options;
     if (const auto text = arguments.option("--order")) {
         const auto parsed = parse_order(*text);
         if (!parsed) throw UsageError(order_mistake(*text));
-        order = *parsed;
+        options.order = *parsed;
     }
     const auto layout = parse_layout(arguments.option("--layout").value_or("rows"));
     if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
-    SizeChoice choice;
+    options.layout = *layout;
     if (const auto size = arguments.option("--size"))
-        choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
+        options.choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
     if (const auto rows = arguments.option("--rows")) {
-        choice.rows = parse_rows(*rows);
-        if (!choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
+        options.choice.rows = parse_rows(*rows);
+        if (!options.choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
     }
+    return options;
+}
 
+// How to read a sheet without its font8 chunk: the options sheet drew it with.
+SheetGuess sheet_guess_of(const Arguments& arguments) {
+    SheetGuess guess;
+    if (const auto scale = arguments.option("--scale"))
+        guess.scale = static_cast<std::uint32_t>(parse_count("--scale", *scale, 1, MOST_SCALE));
+    if (const auto columns = arguments.option("--columns"))
+        guess.columns = static_cast<std::uint32_t>(parse_count("--columns", *columns, 1, MOST_COLUMNS));
+    const auto layout = parse_layout(arguments.option("--layout").value_or("rows"));
+    if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
+    guess.layout = *layout;
+    if (const auto first = arguments.option("--first"))
+        guess.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
+    if (const auto from = arguments.option("--from"))
+        guess.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
+    if (const auto count = arguments.option("--count"))
+        guess.count = parse_count("--count", *count, 1, UINT32_MAX);
+    return guess;
+}
+
+// A sheet read back onto a font file: the base (which may be the output
+// itself, replaced only once the new one is complete), or a whole font.
+int build_from_sheet(const Arguments& arguments, const std::string& output) {
+    refuse_options_but(arguments,
+                       {"-o", "--base", "--scale", "--columns", "--layout", "--first", "--from", "--count"},
+                       "build from a sheet");
+    const std::string& sheet_path = arguments.positional[0];
+    refuse_output_among_inputs(output, {sheet_path});
+    const SheetContents sheet = read_sheet(sheet_path, sheet_guess_of(arguments));
+    std::optional<std::string> base;
+    if (const auto base_path = arguments.option("--base")) {
+        base = read_whole_file(*base_path);
+        refuse_other_format(*base_path, *base);
+    }
+    const std::string font = font_of_sheet(sheet, std::move(base), sheet_path);
+    write_output(output, [&](std::FILE* file) {
+        return std::fwrite(font.data(), 1, font.size(), file) == font.size();
+    });
+    return EXIT_DONE;
+}
+
+// Font source files, or their folder, back into the font file font2c made them of.
+int build_from_font_sources(const Arguments& arguments, const std::string& output) {
+    refuse_options_but(arguments, {"-o"}, "build from font source files");
+    refuse_output_among_inputs(output, arguments.positional);
+    const std::vector<std::string> paths = font_source_files(arguments.positional);
+    refuse_output_among_inputs(output, paths);
+    write_output(output, [&](std::FILE* file) {
+        return write_font_of_sources(paths, [&](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        });
+    });
+    return EXIT_DONE;
+}
+
+bool are_font_sources(const std::vector<std::string>& paths) {
+    return std::all_of(paths.begin(), paths.end(),
+                       [](const std::string& path) { return is_font_source(path) || is_folder(path); });
+}
+
+int run_build(int argc, char** argv) {
+    const Arguments arguments = parse_arguments(argc, argv,
+                                                {"-o", "--order", "--layout", "--size", "--rows", "--base",
+                                                 "--scale", "--columns", "--first", "--from", "--count"});
+    const auto output = arguments.option("-o");
+    if (arguments.positional.empty() || !output)
+        throw UsageError("build takes one INPUT_FONT, one SHEET.png or font source files, and -o FONT_FILE");
+    if (arguments.positional.size() == 1 && is_png_file(arguments.positional[0]))
+        return build_from_sheet(arguments, *output);
+    if (are_font_sources(arguments.positional)) return build_from_font_sources(arguments, *output);
+    if (arguments.positional.size() != 1) throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
+    refuse_options_but(arguments, {"-o", "--order", "--layout", "--size", "--rows"}, "build from a font");
+    const FontOptions options = font_options_of(arguments);
     refuse_output_among_inputs(*output, arguments.positional);
-    const auto font = open_input_font(arguments.positional[0], choice);
-    const BuildPlan plan = plan_build(*font, order, *output);
+    const auto font = open_input_font(arguments.positional[0], options.choice);
+    const BuildPlan plan = plan_build(*font, options.order, *output);
     const NativeOrder native = font->native_order();
     BuildReport built{{},
                       plan.order.kind == CharacterOrder::Kind::native && native.by_code,
                       font->encoding() == FontEncoding::jis_x0208,
                       native.glyphs_without_code};
     write_output(*output, [&](std::FILE* file) {
-        const auto summary = build_font(*font, plan, *layout, [&](const std::array<std::uint8_t, 8>& bytes) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        });
+        const auto summary =
+            build_font(*font, plan, options.layout, [&](const std::array<std::uint8_t, 8>& bytes) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            });
         if (!summary || std::fflush(file) != 0) return false;
         built.summary = *summary;
         // Told once the bytes are out but before the file takes its name, so
@@ -287,6 +380,66 @@ int run_check(int argc, char** argv) {
     return write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
 }
 
+// The folder of a font source file: where the rest of its font is.
+std::string folder_of(const std::string& path) {
+    const std::string folder = path.substr(0, path.size() - file_name_of(path).size());
+    return folder.empty() ? "." : folder;
+}
+
+// A font built in memory with build's options, its characters by code from --first.
+std::vector<InputCharacters> built_characters(const std::string& path, const Arguments& arguments,
+                                              std::uint32_t first) {
+    const FontOptions options = font_options_of(arguments);
+    const auto font = open_input_font(path, options.choice);
+    const BuildPlan plan = plan_build(*font, options.order, path);
+    InputCharacters input{path, {}, 8};
+    std::uint64_t code = first;
+    const auto built = build_font(*font, plan, options.layout, [&](const std::array<std::uint8_t, 8>& bytes) {
+        if (code > UINT32_MAX) throw Failure(path, "codes beyond 0xFFFFFFFF from --first");
+        input.characters.push_back({static_cast<std::uint32_t>(code++), rows_of(bytes, options.layout), {}});
+        return true;
+    });
+    if (!built || input.characters.empty()) return {};
+    return {input};
+}
+
+// The characters of one input of diff, of any kind that sheet or build reads.
+FontCharacters diff_input(const std::string& path, const Arguments& arguments) {
+    const SheetGuess guess = sheet_guess_of(arguments);
+    if (is_png_file(path)) return font_characters(read_sheet(path, guess).inputs, path);
+    if (is_input_font(path)) return font_characters(built_characters(path, arguments, guess.first), path);
+    Reading reading;
+    reading.layout = guess.layout;
+    reading.first = guess.first;
+    if (is_folder(path) || is_font_source(path)) {
+        const std::string folder = is_folder(path) ? path : folder_of(path);
+        return font_characters(read_inputs(font_source_files({folder}), reading), path);
+    }
+    return font_characters(read_inputs({path}, reading), path);
+}
+
+// How many changed characters diff draws on the terminal.
+constexpr std::size_t CHANGES_SHOWN = 8;
+
+int run_diff(int argc, char** argv) {
+    const Arguments arguments = parse_arguments(argc, argv,
+                                                {"--sheet", "--order", "--layout", "--size", "--rows",
+                                                 "--scale", "--columns", "--first", "--from", "--count"});
+    if (arguments.positional.size() != 2) throw UsageError("diff takes two inputs, A and B");
+    const FontCharacters a = diff_input(arguments.positional[0], arguments);
+    const FontCharacters b = diff_input(arguments.positional[1], arguments);
+    const std::vector<CharacterChange> changes = compare_fonts(a, b);
+    if (const auto sheet = arguments.option("--sheet"); sheet && !changes.empty()) {
+        refuse_output_among_inputs(*sheet, arguments.positional);
+        SheetLayout layout;
+        layout.columns = 2;
+        write_sheet(changes_to_draw(changes), layout, *sheet);
+    }
+    write_output(std::string(STANDARD_OUTPUT),
+                 [&](std::FILE* out) { return write_changes(changes, a, b, CHANGES_SHOWN, out); });
+    return changes.empty() ? EXIT_DONE : EXIT_DIFFERS;
+}
+
 // What --help and --version print, on standard output.
 int print(std::string_view text) {
     write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
@@ -303,6 +456,7 @@ int run(int argc, char** argv) {
     if (command == "sheet") return run_sheet(argc, argv);
     if (command == "show") return run_show(argc, argv);
     if (command == "check") return run_check(argc, argv);
+    if (command == "diff") return run_diff(argc, argv);
     throw UsageError(command.empty() ? "no command" : "unknown command " + std::string(command));
 }
 
