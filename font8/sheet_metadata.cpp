@@ -90,7 +90,7 @@ std::optional<SheetMetadata> parse_metadata(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     const bool sane = metadata.scale >= 1 && metadata.scale <= MOST_SCALE && metadata.columns >= 1 &&
-                      metadata.columns <= MOST_COLUMNS && !metadata.inputs.empty();
+                      metadata.columns <= MOST_COLUMNS;
     if (!has_version || !sane) return std::nullopt;
     return metadata;
 }

@@ -285,16 +285,25 @@ private:
 
     // A gap between rows of cells holds no ink but the line that ends an input.
     void take_gap_row(std::uint64_t y, std::uint64_t gap, const std::uint8_t* levels, int channels) const {
-        const bool separator = gap > 0 && gap <= grid_.rows.size() && grid_.rows[gap - 1].ends_input;
+        const bool between_rows = gap > 0 && gap < grid_.rows.size();
+        if (!grid_.counted && between_rows) refuse_unknown_input(gap, levels, channels);
+        const bool separator = between_rows && grid_.rows[gap - 1].ends_input;
         if (separator) return;
         for (std::uint64_t x = grid_left(); x < grid_.width; ++x) {
-            if (tone_of(level_at(levels, channels, x)) != Tone::ink) continue;
-            if (!grid_.counted && gap > 0 && gap < grid_.rows.size() && x == grid_left()) {
-                throw Failure(name_, "a line across the sheet below row " + std::to_string(gap) +
-                                         " of cells ends an input, and without its font8 chunk the codes of "
-                                         "the next are unknown: draw the inputs on sheets of their own");
-            }
-            refuse_ink_outside(x, y);
+            if (tone_of(level_at(levels, channels, x)) == Tone::ink) refuse_ink_outside(x, y);
+        }
+    }
+
+    // Without the chunk, a row of cells is all of one input: a row that ends
+    // early, or a line in ink below it, shows another input after it.
+    void refuse_unknown_input(std::uint64_t gap, const std::uint8_t* levels, int channels) const {
+        const bool line = tone_of(level_at(levels, channels, grid_left())) == Tone::ink;
+        if (line || grid_.rows[gap - 1].cells < grid_.columns) {
+            throw Failure(name_,
+                          "row " + std::to_string(gap) + " of cells ends an input" +
+                              (line ? " (the line below it)" : " (its last places are empty)") +
+                              ", and without its font8 chunk the codes of the next are unknown: draw the "
+                              "inputs on sheets of their own");
         }
     }
 
@@ -304,11 +313,11 @@ private:
                                  ") of the sheet: each character's 8 x 8 cell is all it holds");
     }
 
-    // Without a count, the last row's characters are the places from its
-    // start whose top left pixel is not the gap's tone.
+    // Without a count, a row's characters are the places from its start
+    // whose top left pixel is not the gap's tone.
     void start_cell_row(std::size_t row, const std::uint8_t* levels, int channels) {
         CellRow& cells = grid_.rows[row];
-        if (grid_.counted || row + 1 != grid_.rows.size()) return;
+        if (grid_.counted) return;
         std::uint32_t found = 0;
         while (found < grid_.columns && tone_of(level_at(levels, channels,
                                                          (grid_.grid_x + std::uint64_t{found} * PITCH_UNITS) *
@@ -427,6 +436,7 @@ SheetContents decode_sheet(PngSource& source, const SheetGuess& guess, const std
     const std::uint64_t height = png_get_image_height(reader.png(), reader.info());
     refuse_too_large(width, height, name);
     const auto chunk = chunk_metadata(reader, name);
+    if (chunk && chunk->inputs.empty()) throw Failure(name, "no character on the sheet");
     const SheetMetadata metadata = chunk ? *chunk : guessed_metadata(guess);
     const bool counted = chunk.has_value() || guess.count.has_value();
     Grid grid = grid_of(metadata, width, height, counted, name);
