@@ -1,17 +1,11 @@
 #include "character_reader.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <optional>
 
 #include "failure.h"
+#include "file_kind.h"
 #include "files.h"
 #include "font_source_reader.h"
 
@@ -20,87 +14,6 @@ using font2c::FontSourceReading;
 
 namespace font8 {
 namespace {
-
-// The magic bytes of each kind of file that is not a font file, and what to
-// say of it. A font file's first character can be any bytes, so the short
-// magic numbers are confirmed by a field around them that has to be right.
-struct OtherFormat {
-    std::string_view magic;
-    std::string_view what;
-    bool (*confirmed)(std::string_view bytes);
-};
-
-std::uint8_t byte_at(std::string_view bytes, std::size_t at) {
-    return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0;
-}
-
-bool always(std::string_view /*bytes*/) {
-    return true;
-}
-
-// PSF1: mode flags in 0 to 7, glyphs of one byte a row, 256 or 512 of them.
-bool psf1_confirmed(std::string_view bytes) {
-    const std::size_t glyph_bytes = byte_at(bytes, 3);
-    return byte_at(bytes, 2) <= 7 && glyph_bytes != 0 && bytes.size() >= 4 + 256 * glyph_bytes;
-}
-
-// gzip: deflate, no reserved flag.
-bool gzip_confirmed(std::string_view bytes) {
-    return byte_at(bytes, 2) == 8 && (byte_at(bytes, 3) & 0xE0) == 0;
-}
-
-// TrueType 1.0: a table count and the search range that goes with it.
-bool sfnt_confirmed(std::string_view bytes) {
-    const unsigned tables = byte_at(bytes, 4) << 8U | byte_at(bytes, 5);
-    const unsigned search_range = byte_at(bytes, 6) << 8U | byte_at(bytes, 7);
-    unsigned power = 1;
-    while (power * 2 <= tables) power *= 2;
-    return tables != 0 && search_range == 16 * power;
-}
-
-constexpr std::string_view BUILD_ADVICE = ", not a font file: font8 build makes a font file of it";
-
-constexpr std::array<OtherFormat, 11> OTHER_FORMATS = {{
-    {std::string_view("\x36\x04", 2), "a PSF1 console font", psf1_confirmed},
-    {"\x72\xb5\x4a\x86", "a PSF2 console font", always},
-    {"\x1f\x8b", "gzip data (such as a .psf.gz or .pcf.gz font)", gzip_confirmed},
-    {"STARTFONT ", "a BDF font", always},
-    {"\x01"
-     "fcp",
-     "a PCF font", always},
-    {std::string_view("\x00\x01\x00\x00", 4), "a TrueType font", sfnt_confirmed},
-    {"true", "a TrueType font", always},
-    {"OTTO", "an OpenType font", always},
-    {"ttcf", "a TrueType collection", always},
-    {"wOFF", "a WOFF font", always},
-    {"wOF2", "a WOFF2 font", always},
-}};
-
-constexpr std::string_view PNG_MAGIC = "\x89PNG\r\n\x1a\n";
-// Enough for the PSF1 size check of the largest glyphs.
-constexpr std::size_t HEAD_BYTES = 4 + 256 * 255;
-
-std::optional<std::string_view> other_format(std::string_view bytes) {
-    for (const OtherFormat& format : OTHER_FORMATS) {
-        if (bytes.starts_with(format.magic) && format.confirmed(bytes)) return format.what;
-    }
-    return std::nullopt;
-}
-
-// Up to HEAD_BYTES of a regular file, or nothing.
-std::string head_of(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return {};
-    struct stat status {};
-    std::string bytes;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        bytes.resize(HEAD_BYTES);
-        const ssize_t count = ::read(fd, bytes.data(), bytes.size());
-        bytes.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // A font source file given, and where it belongs.
 struct FontSource {
@@ -185,16 +98,16 @@ void add_characters(InputCharacters& input, std::string_view bytes, std::uint64_
     }
 }
 
-InputCharacters font_source_characters(const std::string& path, Reading& reading) {
-    const FontSourceContents contents = read_font_source_file(path);
+InputCharacters font_source_characters(System& system, const std::string& path, Reading& reading) {
+    const FontSourceContents contents = read_font_source_file(system, path);
     InputCharacters input{path, {}};
     add_characters(input, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
                    contents.header.first_code, reading);
     return input;
 }
 
-InputCharacters font_file_characters(const std::string& path, Reading& reading) {
-    const std::string bytes = read_whole_file(path);
+InputCharacters font_file_characters(System& system, const std::string& path, Reading& reading) {
+    const std::string bytes = system.read_whole_file(path);
     refuse_other_format(path, bytes);
     InputCharacters input{path, {}};
     add_characters(input, bytes, 0, reading);
@@ -203,23 +116,23 @@ InputCharacters font_file_characters(const std::string& path, Reading& reading) 
 
 }  // namespace
 
-FontSourceContents read_font_source_file(const std::string& path) {
-    const std::string text = read_whole_file(path);
+bool is_font_source(const std::string& path) {
+    return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
+}
+
+FontSourceContents read_font_source_file(System& system, const std::string& path) {
+    const std::string text = system.read_whole_file(path);
     FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
     if (source.error)
         throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
     return std::move(source.contents);
 }
 
-std::map<std::int32_t, std::string> font_sources_in(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) throw Failure(folder, std::strerror(errno));
+std::map<std::int32_t, std::string> font_sources_in(System& system, const std::string& folder) {
     std::map<std::int32_t, std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (const auto number = font2c::font_number_of_name(entry->d_name))
-            names.emplace(*number, entry->d_name);
+    for (std::string& name : system.names_in(folder)) {
+        if (const auto number = font2c::font_number_of_name(name)) names.emplace(*number, std::move(name));
     }
-    ::closedir(dir);
     return names;
 }
 
@@ -228,14 +141,14 @@ std::string path_in(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::vector<std::string> font_source_files(const std::vector<std::string>& inputs) {
+std::vector<std::string> font_source_files(System& system, const std::vector<std::string>& inputs) {
     std::vector<std::string> paths;
     for (const std::string& input : inputs) {
         if (is_font_source(input)) {
             paths.push_back(input);
             continue;
         }
-        const auto in_folder = font_sources_in(input);
+        const auto in_folder = font_sources_in(system, input);
         if (in_folder.empty()) throw Failure(input, "no font source file (font01.c, font02.c, ...) in it");
         for (const auto& [number, name] : in_folder) paths.push_back(path_in(input, name));
     }
@@ -251,13 +164,14 @@ std::vector<std::string> font_source_files(const std::vector<std::string>& input
     return ordered;
 }
 
-std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading) {
+std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
+                                         const Reading& reading) {
     Reading left = reading;
     std::vector<InputCharacters> read;
     for (const std::string& path : in_reading_order(inputs)) {
         if (left.count == 0) break;
-        InputCharacters input =
-            is_font_source(path) ? font_source_characters(path, left) : font_file_characters(path, left);
+        InputCharacters input = is_font_source(path) ? font_source_characters(system, path, left)
+                                                     : font_file_characters(system, path, left);
         if (!input.characters.empty()) read.push_back(std::move(input));
     }
     return read;
@@ -272,33 +186,6 @@ std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code) {
     *end++ = '-';
     end = std::copy(cell_digits.begin(), cell_digits.end(), end);
     return {out.data(), static_cast<std::size_t>(end - out.data())};
-}
-
-void refuse_other_format(const std::string& path, std::string_view bytes) {
-    if (const auto what = other_format(bytes)) throw Failure(path, std::string(*what).append(BUILD_ADVICE));
-    if (bytes.starts_with(PNG_MAGIC))
-        throw Failure(path, "a PNG picture such as font8 sheet draws, not a font file");
-}
-
-bool is_font_source(const std::string& path) {
-    return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
-}
-
-bool is_png_file(const std::string& path) {
-    return head_of(path).starts_with(PNG_MAGIC);
-}
-
-bool is_folder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool is_input_font(const std::string& path) {
-    return other_format(head_of(path)).has_value();
-}
-
-void refuse_other_format(const std::string& path) {
-    refuse_other_format(path, head_of(path));
 }
 
 }  // namespace font8

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "font_builder.h"
 #include "font_source_format.h"
 #include "font_source_reader.h"
+#include "pixel_layout.h"
+#include "system.h"
 
 namespace font8 {
 
@@ -42,19 +43,23 @@ struct Reading {
 // folder are taken together, in font-number order, where the first of them
 // is given. An input with no character kept is left out. Throws Failure,
 // naming the missing file when font source files of a folder leave a gap.
-std::vector<InputCharacters> read_inputs(const std::vector<std::string>& inputs, const Reading& reading);
+std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
+                                         const Reading& reading);
 
-// The font source files of one font, given as files or as their folder
-// (not both), in font-number order from font01.c; throws Failure naming a
-// missing file, or a file given twice or in another folder.
-std::vector<std::string> font_source_files(const std::vector<std::string>& inputs);
+// Whether `path` names a font source file: it ends in ".c".
+bool is_font_source(const std::string& path);
+
+// The font source files of one font, given as files or as their folder, in
+// font-number order from font01.c; throws Failure naming a missing file, or
+// a file given twice or in another folder.
+std::vector<std::string> font_source_files(System& system, const std::vector<std::string>& inputs);
 
 // What font source file `path` holds; throws Failure naming the line where
 // it departs from what font2c writes.
-font2c::FontSourceContents read_font_source_file(const std::string& path);
+font2c::FontSourceContents read_font_source_file(System& system, const std::string& path);
 
 // The names of the font source files in `folder`, by font number.
-std::map<std::int32_t, std::string> font_sources_in(const std::string& folder);
+std::map<std::int32_t, std::string> font_sources_in(System& system, const std::string& folder);
 // `name` in `folder`, as the user would type it.
 std::string path_in(const std::string& folder, const std::string& name);
 
@@ -65,22 +70,5 @@ enum class CodeNames { hexadecimal, jis0208 };
 // "RR-CC": the JIS X 0208 row and cell (from 01) of the character at `code`,
 // 94 cells a row, in `out`.
 std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code);
-
-// Whether `path` is a regular file that starts as a PNG does.
-bool is_png_file(const std::string& path);
-// Whether `path` is a folder.
-bool is_folder(const std::string& path);
-// Whether `path` names a font source file: it ends in ".c".
-bool is_font_source(const std::string& path);
-// Whether `path` is a font (BDF, PCF, TrueType, PSF...) that build reads, not a font file.
-bool is_input_font(const std::string& path);
-
-// A font file is any bytes at all, but a font, an archive or a picture given
-// in its place is a mistake worth naming: throws Failure saying what
-// `bytes`, the start of font file `path`, are, and which command takes them.
-void refuse_other_format(const std::string& path, std::string_view bytes);
-// The same for a file not read yet: only a regular file is looked into, as
-// reading a FIFO would take its bytes.
-void refuse_other_format(const std::string& path);
 
 }  // namespace font8

@@ -1,15 +1,12 @@
 #include "checker.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <string_view>
 
 #include "character_reader.h"
 #include "converter.h"
 #include "failure.h"
+#include "file_kind.h"
 #include "files.h"
 #include "font_source_damage.h"
 #include "font_source_format.h"
@@ -24,7 +21,7 @@ namespace {
 // be read fails the close, which ends the conversion like a failed write.
 class CheckingPlatform final : public font2c::Platform {
 public:
-    explicit CheckingPlatform(std::string folder) : folder_(std::move(folder)) {}
+    CheckingPlatform(System& system, std::string folder) : system_(system), folder_(std::move(folder)) {}
 
     font2c::FileHandle open_font_file(const char* path) override { return native().open_font_file(path); }
     font2c::FileHandle reopen_font_file(const char* path) override { return native().reopen_font_file(path); }
@@ -77,14 +74,13 @@ private:
     // False when the file in the folder cannot be read.
     bool compare(const std::string& name, std::int32_t number, std::string_view expected) {
         const std::string path = path_in(folder_, name);
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) {
+        if (system_.kind_of(path) == PathKind::missing) {
             first_difference_ = path + ": missing";
             return true;
         }
         std::string found;
         try {
-            found = read_whole_file(path);
+            found = system_.read_whole_file(path);
         } catch (const Failure& failure) {
             unreadable_ = failure;
             return false;
@@ -95,6 +91,7 @@ private:
         return true;
     }
 
+    System& system_;
     std::string folder_;
     std::vector<std::string> names_;
     std::string text_;
@@ -104,10 +101,11 @@ private:
 
 }  // namespace
 
-std::optional<std::string> check_font_sources(const std::string& font_file, const std::string& folder) {
-    refuse_other_format(font_file);
-    const std::map<std::int32_t, std::string> present = font_sources_in(folder);
-    CheckingPlatform platform(folder);
+std::optional<std::string> check_font_sources(System& system, const std::string& font_file,
+                                              const std::string& folder) {
+    refuse_other_format(system, font_file);
+    const std::map<std::int32_t, std::string> present = font_sources_in(system, folder);
+    CheckingPlatform platform(system, folder);
     const font2c::ConversionResult result = font2c::convert(font_file.c_str(), platform);
     if (platform.unreadable()) throw *platform.unreadable();
     if (result.status != font2c::EXIT_CONVERTED) throw Failure(font_file, result.reports.front().reason);

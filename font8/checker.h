@@ -7,11 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "system.h"
+
 namespace font8 {
 
 // The first difference, as one line for the user; none when every file is
 // present, none is extra, and every byte is the same. Throws Failure when the
 // font file or the folder cannot be read.
-std::optional<std::string> check_font_sources(const std::string& font_file, const std::string& folder);
+std::optional<std::string> check_font_sources(System& system, const std::string& font_file,
+                                              const std::string& folder);
 
 }  // namespace font8

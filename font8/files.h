@@ -1,13 +1,12 @@
-// Whole files in, outputs out as a careful tool writes them: a regular file
-// is replaced only once complete, anything else is written where it is.
+// The names and limits of font8's inputs and outputs, whatever the system.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "system.h"
 
 namespace font8 {
 
@@ -25,27 +24,10 @@ inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20;
 // Why an input beyond INPUT_LIMIT is refused.
 inline constexpr const char* OVER_INPUT_LIMIT = "more than 64 MiB, larger than any font";
 
-// The bytes of `path`, read no further than INPUT_LIMIT; throws Failure with
-// the system's reason, or OVER_INPUT_LIMIT.
-std::string read_whole_file(const std::string& path);
-
 // Throws Failure before anything is written when `output` is one of
-// `inputs`: the same file, by device and inode, after following links.
-void refuse_output_among_inputs(const std::string& output, const std::vector<std::string>& inputs);
-
-// Fills an output with `write`, which returns false (with errno set) or
-// throws to fail; throws Failure with the system's reason.
-// - "-" is standard output;
-// - a symbolic link stands for its target, which is what gets written;
-// - a regular file, or a missing one, is written under a temporary name
-//   beside it and renamed once complete, keeping the permission bits of the
-//   file it replaces; the temporary file is removed on failure and on
-//   SIGINT, SIGTERM or SIGHUP;
-// - anything else (a device, a FIFO) is opened and written in place.
-void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write);
-
-// Writes `text` to standard error; false when it could not.
-bool write_standard_error(std::string_view text);
+// `inputs`: the same file, after following links.
+void refuse_output_among_inputs(System& system, const std::string& output,
+                                const std::vector<std::string>& inputs);
 
 // The last part of a path.
 std::string file_name_of(const std::string& path);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input_font.h"
+#include "pixel_layout.h"
 
 namespace font8 {
 
@@ -29,18 +30,6 @@ struct CharacterOrder {
     std::uint32_t first = 0;  // unicode, encoding: the range of codes
     std::uint32_t last = 0;
 };
-
-enum class PixelLayout { rows, rows_lsb, columns };
-
-// "jis0208", "unicode:FIRST-LAST", "encoding:FIRST-LAST" or "native"; none
-// when malformed.
-std::optional<CharacterOrder> parse_order(std::string_view text);
-// What is wrong with an --order value that parse_order refuses, to tell the user.
-std::string order_mistake(std::string_view text);
-// "rows", "rows-lsb" or "columns"; none otherwise.
-std::optional<PixelLayout> parse_layout(std::string_view text);
-// "FIRST-LAST", at most 8 rows; none otherwise.
-std::optional<RowRange> parse_rows(std::string_view text);
 
 // The order a font gets, and how many characters it writes.
 struct BuildPlan {
@@ -66,10 +55,5 @@ struct BuildSummary {
 // returns false.
 std::optional<BuildSummary> build_font(InputFont& font, const BuildPlan& plan, PixelLayout layout,
                                        const std::function<bool(const std::array<std::uint8_t, 8>&)>& write);
-
-// The 8 bytes of a cell in a layout.
-std::array<std::uint8_t, 8> laid_out(const Cell& cell, PixelLayout layout);
-// The pixel rows that 8 bytes in a layout hold: the inverse of laid_out.
-std::array<std::uint8_t, 8> rows_of(const std::array<std::uint8_t, 8>& bytes, PixelLayout layout);
 
 }  // namespace font8

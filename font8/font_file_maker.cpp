@@ -80,10 +80,10 @@ std::vector<const InputCharacters*> in_code_order(const SheetContents& sheet, co
 
 }  // namespace
 
-bool write_font_of_sources(const std::vector<std::string>& paths,
+bool write_font_of_sources(System& system, const std::vector<std::string>& paths,
                            const std::function<bool(std::string_view)>& write) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const font2c::FontSourceContents contents = read_font_source_file(paths[i]);
+        const font2c::FontSourceContents contents = read_font_source_file(system, paths[i]);
         refuse_wrong_end(paths[i], contents, i + 1 == paths.size());
         if (!write(bytes_of(contents.bytes))) return false;
     }

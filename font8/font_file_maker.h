@@ -16,7 +16,7 @@ namespace font8 {
 // (in font-number order, see font_source_files) were made from, one file's
 // worth at a time; false when `write` returns false. Throws Failure naming
 // a file that is damaged, or that ends the font too soon or too late.
-bool write_font_of_sources(const std::vector<std::string>& paths,
+bool write_font_of_sources(System& system, const std::vector<std::string>& paths,
                            const std::function<bool(std::string_view)>& write);
 
 // The font file of `sheet`: its characters at their codes' places in

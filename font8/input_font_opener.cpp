@@ -6,21 +6,13 @@
 #include <string_view>
 
 #include "failure.h"
+#include "file_kind.h"
 #include "files.h"
 #include "freetype_font.h"
 #include "psf_font.h"
 
 namespace font8 {
 namespace {
-
-bool is_gzip(std::string_view bytes) {
-    return bytes.substr(0, 2) == "\x1f\x8b";
-}
-
-// compress(1)'s .Z format, which FreeType would undo for PCF fonts itself.
-bool is_lzw(std::string_view bytes) {
-    return bytes.substr(0, 2) == "\x1f\x9d";
-}
 
 // A zlib inflater for gzip data, ended however the inflating ends.
 class GzipInflater {
@@ -70,7 +62,7 @@ std::string gunzip(const std::string& path, std::string_view bytes) {
     }
 }
 
-// FreeType undoes gzip and compress(1) compression of PCF fonts without a
+// FreeType undoes gzip and compress(1) (.Z) compression of PCF fonts without a
 // bound on the size it unpacks to, so neither may reach it.
 std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::string bytes,
                                              const SizeChoice& choice) {
@@ -82,8 +74,9 @@ std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::strin
 
 }  // namespace
 
-std::unique_ptr<InputFont> open_input_font(const std::string& path, const SizeChoice& choice) {
-    return open_input_font(path, read_whole_file(path), choice);
+std::unique_ptr<InputFont> open_input_font(System& system, const std::string& path,
+                                           const SizeChoice& choice) {
+    return open_input_font(path, system.read_whole_file(path), choice);
 }
 
 std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes,

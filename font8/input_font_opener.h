@@ -5,6 +5,7 @@
 #include <string>
 
 #include "input_font.h"
+#include "system.h"
 
 namespace font8 {
 
@@ -12,7 +13,7 @@ namespace font8 {
 // FreeType; gzip-compressed, it is decompressed first, to no more than
 // INPUT_LIMIT bytes. Throws Failure naming `path` when it cannot be read as
 // a font, or not at the size chosen.
-std::unique_ptr<InputFont> open_input_font(const std::string& path, const SizeChoice& choice);
+std::unique_ptr<InputFont> open_input_font(System& system, const std::string& path, const SizeChoice& choice);
 
 // The same for a font already in memory, `bytes` read from `path`.
 std::unique_ptr<InputFont> open_input_font(const std::string& path, std::string bytes,

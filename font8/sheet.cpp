@@ -318,7 +318,7 @@ bool write_png(const PngWriter& writer, const SheetGeometry& sheet, const std::v
 
 }  // namespace
 
-void write_sheet(const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
+void write_sheet(System& system, const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
                  const std::string& path) {
     const SheetGeometry sheet = geometry_of(inputs, layout);
     refuse_too_large(sheet, characters_in(inputs), path);
@@ -326,7 +326,7 @@ void write_sheet(const std::vector<InputCharacters>& inputs, const SheetLayout& 
     const std::optional<std::string> metadata = metadata_of(inputs, layout);
     const std::vector<png_text> chunks = text_chunks(texts, metadata);
     UnitRow line(sheet);
-    write_output(path, [&](std::FILE* file) {
+    system.write_output(path, [&](std::FILE* file) {
         PngTarget target{file};
         const PngWriter writer(target);
         if (write_png(writer, sheet, chunks, inputs, layout, line)) return true;

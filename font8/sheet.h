@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "character_reader.h"
+#include "system.h"
 
 namespace font8 {
 
@@ -42,14 +43,14 @@ inline constexpr std::uint64_t MOST_PIXELS_A_SIDE = 1'000'000;
 inline constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 30;
 
 // Writes the sheet of the inputs as an 8-bit gray PNG to output `path` (see
-// write_output), one pixel row at a time; throws Failure, before writing
+// System::write_output), one pixel row at a time; throws Failure, before writing
 // anything when the sheet would be larger than the limits above. Each input
 // starts a row of cells; the gap above it is drawn in ink across the sheet
 // after the first input; and an iTXt "Comment" chunk per input says
 // "row N: NAME", N counting the sheet's rows of cells from 1; a tEXt
 // "font8" chunk tells how to read the sheet back (sheet_metadata.h), unless
 // some pixel is marked changed.
-void write_sheet(const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
+void write_sheet(System& system, const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
                  const std::string& path);
 
 }  // namespace font8

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "command_line.h"
 #include "sheet.h"
 
 namespace font8 {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "font_builder.h"
+#include "pixel_layout.h"
 
 namespace font8 {
 

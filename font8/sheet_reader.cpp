@@ -6,9 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "failure.h"
 #include "files.h"
@@ -22,12 +20,10 @@ constexpr std::uint32_t CELL_UNITS = 8;
 constexpr std::uint32_t PITCH_UNITS = CELL_UNITS + 1;
 constexpr std::uint32_t LEAST_LABEL_SYMBOLS = 4;
 
-// Where libpng's input comes from (a file or memory), and why it stopped.
+// Where libpng's input comes from, and why it stopped.
 struct PngSource {
-    std::FILE* file = nullptr;
-    std::string_view memory;
+    std::string_view bytes;
     std::uint64_t offset = 0;
-    int read_error = 0;
     std::array<char, 160> message{};
 };
 
@@ -38,15 +34,8 @@ PngSource& source_of(png_structp png) {
 // Only trivial objects live in these callbacks: an error leaves them by a long jump.
 void read_png_bytes(png_structp png, png_bytep data, png_size_t size) {
     PngSource& source = source_of(png);
-    if (size > INPUT_LIMIT - std::min<std::uint64_t>(source.offset, INPUT_LIMIT))
-        png_error(png, OVER_INPUT_LIMIT);
-    if (source.file == nullptr) {
-        if (size > source.memory.size() - source.offset) png_error(png, "the PNG ends too soon");
-        std::memcpy(data, source.memory.data() + source.offset, size);
-    } else if (std::fread(data, 1, size, source.file) != size) {
-        source.read_error = std::ferror(source.file) != 0 ? errno : 0;
-        png_error(png, "the PNG ends too soon");
-    }
+    if (size > source.bytes.size() - source.offset) png_error(png, "the PNG ends too soon");
+    std::memcpy(data, source.bytes.data() + source.offset, size);
     source.offset += size;
 }
 
@@ -123,7 +112,6 @@ bool read_png_end(const PngReader& reader) {
 }
 
 [[noreturn]] void fail_png(const PngSource& source, const std::string& name) {
-    if (source.read_error != 0) throw Failure(name, std::strerror(source.read_error));
     throw Failure(name, std::string("not a PNG that font8 reads: ") + source.message.data());
 }
 
@@ -459,17 +447,13 @@ SheetContents decode_sheet(PngSource& source, const SheetGuess& guess, const std
 
 }  // namespace
 
-SheetContents read_sheet(const std::string& path, const SheetGuess& guess) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
-    if (!file) throw Failure(path, std::strerror(errno));
-    PngSource source;
-    source.file = file.get();
-    return decode_sheet(source, guess, path);
+SheetContents read_sheet(System& system, const std::string& path, const SheetGuess& guess) {
+    return read_sheet_bytes(system.read_whole_file(path), guess, path);
 }
 
 SheetContents read_sheet_bytes(std::string_view bytes, const SheetGuess& guess, const std::string& name) {
     PngSource source;
-    source.memory = bytes;
+    source.bytes = bytes;
     return decode_sheet(source, guess, name);
 }
 

@@ -11,6 +11,7 @@
 
 #include "character_reader.h"
 #include "sheet_metadata.h"
+#include "system.h"
 
 namespace font8 {
 
@@ -34,9 +35,10 @@ struct SheetContents {
     std::vector<InputCharacters> inputs;
 };
 
-// Reads the PNG at `path` row by row; throws Failure naming `path` and, for
-// a refused pixel, the character and the pixel's place in its cell.
-SheetContents read_sheet(const std::string& path, const SheetGuess& guess);
+// Reads the PNG at `path` (its file bounded by the input limit) row by row;
+// throws Failure naming `path` and, for a refused pixel, the character and
+// the pixel's place in its cell.
+SheetContents read_sheet(System& system, const std::string& path, const SheetGuess& guess);
 // The same of a PNG in memory, named `name`.
 SheetContents read_sheet_bytes(std::string_view bytes, const SheetGuess& guess, const std::string& name);
 

@@ -1,187 +1,27 @@
-// The decisions of the font builder without the executable: the words of
-// --order and --layout, where each pixel of a cell goes and how sheet and
-// show read it back, and which glyph each character of an order takes.
+// The decisions of the font builder without the executable: which glyph
+// each character of an order takes, and the font files that font2c refuses.
 #include "font_builder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "failure.h"
+#include "sample_glyphs.h"
 #include "test_support.h"
 
 namespace font8 {
 namespace {
 
 using font2c::testing::NameFromWhat;
-using Bytes = std::array<std::uint8_t, 8>;
-
-std::string described(const std::optional<CharacterOrder>& order) {
-    if (!order) return "none";
-    switch (order->kind) {
-        case CharacterOrder::Kind::jis0208:
-            return "jis0208";
-        case CharacterOrder::Kind::native:
-            return "native";
-        case CharacterOrder::Kind::automatic:
-            return "automatic";
-        case CharacterOrder::Kind::unicode:
-        case CharacterOrder::Kind::encoding:
-            break;
-    }
-    std::ostringstream text;
-    text << std::hex << (order->kind == CharacterOrder::Kind::unicode ? "unicode " : "encoding ")
-         << std::uint32_t{order->first} << "-" << std::uint32_t{order->last};
-    return text.str();
-}
-
-struct OrderCase {
-    const char* what;
-    const char* text;
-    const char* order;  // as described() puts it
-};
-
-class ParseOrderTest : public ::testing::TestWithParam<OrderCase> {};
-
-TEST_P(ParseOrderTest, TakesTheOrderOrRefusesIt) {
-    EXPECT_EQ(described(parse_order(GetParam().text)), GetParam().order);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    FontBuilder, ParseOrderTest,
-    ::testing::Values(
-        OrderCase{"jis0208", "jis0208", "jis0208"}, OrderCase{"native", "native", "native"},
-        OrderCase{"unicode range in hexadecimal", "unicode:0x21-0x7E", "unicode 21-7e"},
-        OrderCase{"unicode range in decimal", "unicode:65-90", "unicode 41-5a"},
-        OrderCase{"unicode range of mixed bases", "unicode:0X100-512", "unicode 100-200"},
-        OrderCase{"unicode range of one code point", "unicode:0x41-0x41", "unicode 41-41"},
-        OrderCase{"unicode range up to the last code point", "unicode:0-0x10FFFF", "unicode 0-10ffff"},
-        OrderCase{"unicode range beyond the last code point", "unicode:0x10FFFF-0x110000", "none"},
-        OrderCase{"unicode range backwards", "unicode:0x7E-0x20", "none"},
-        OrderCase{"unicode range without its last", "unicode:0x20-", "none"},
-        OrderCase{"unicode range without its first", "unicode:-0x20", "none"},
-        OrderCase{"unicode range without a dash", "unicode:0x20", "none"},
-        OrderCase{"unicode range of three numbers", "unicode:1-2-3", "none"},
-        OrderCase{"unicode range with blanks", "unicode: 1-2", "none"},
-        OrderCase{"unicode range too large for 64 bits", "unicode:0-18446744073709551617", "none"},
-        OrderCase{"unicode without a range", "unicode", "none"},
-        OrderCase{"encoding range", "encoding:0x2121-0x7E7E", "encoding 2121-7e7e"},
-        OrderCase{"encoding range up to 32 bits", "encoding:0-0xFFFFFFFF", "encoding 0-ffffffff"},
-        OrderCase{"encoding range beyond 32 bits", "encoding:0-0x100000000", "none"},
-        OrderCase{"encoding range backwards", "encoding:2-1", "none"},
-        OrderCase{"capitalized", "Native", "none"}, OrderCase{"with a trailing blank", "jis0208 ", "none"},
-        OrderCase{"empty", "", "none"}),
-    NameFromWhat());
-
-struct LayoutCase {
-    const char* what;
-    const char* text;
-    std::optional<PixelLayout> layout;
-};
-
-class ParseLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
-
-TEST_P(ParseLayoutTest, TakesTheLayoutOrRefusesIt) {
-    EXPECT_EQ(parse_layout(GetParam().text), GetParam().layout);
-}
-
-INSTANTIATE_TEST_SUITE_P(FontBuilder, ParseLayoutTest,
-                         ::testing::Values(LayoutCase{"rows", "rows", PixelLayout::rows},
-                                           LayoutCase{"rows_lsb", "rows-lsb", PixelLayout::rows_lsb},
-                                           LayoutCase{"columns", "columns", PixelLayout::columns},
-                                           LayoutCase{"abbreviated", "cols", std::nullopt},
-                                           LayoutCase{"capitalized", "Rows", std::nullopt},
-                                           LayoutCase{"with an underscore", "rows_lsb", std::nullopt},
-                                           LayoutCase{"with a trailing blank", "rows ", std::nullopt},
-                                           LayoutCase{"empty", "", std::nullopt}),
-                         NameFromWhat());
-
-// Glyphs whose pixels say where they went: an L in the top left corner, one
-// pixel next to the top left, one in the bottom right corner; and the same
-// mirrored (rows-lsb) and turned into columns, the top pixel in bit 0.
-constexpr Bytes L_SHAPE = {0x80, 0x80, 0x80, 0xF0, 0, 0, 0, 0};
-constexpr Bytes L_SHAPE_MIRRORED = {0x01, 0x01, 0x01, 0x0F, 0, 0, 0, 0};
-constexpr Bytes L_SHAPE_IN_COLUMNS = {0x0F, 0x08, 0x08, 0x08, 0, 0, 0, 0};
-constexpr Bytes SECOND_OF_TOP_ROW = {0x40, 0, 0, 0, 0, 0, 0, 0};
-constexpr Bytes SECOND_OF_TOP_ROW_MIRRORED = {0x02, 0, 0, 0, 0, 0, 0, 0};
-constexpr Bytes SECOND_OF_TOP_ROW_IN_COLUMNS = {0, 0x01, 0, 0, 0, 0, 0, 0};
-constexpr Bytes BOTTOM_RIGHT = {0, 0, 0, 0, 0, 0, 0, 0x01};
-constexpr Bytes BOTTOM_RIGHT_MIRRORED = {0, 0, 0, 0, 0, 0, 0, 0x80};
-constexpr Bytes BOTTOM_RIGHT_IN_COLUMNS = {0, 0, 0, 0, 0, 0, 0, 0x80};
-
-struct LaidOutCase {
-    const char* what;
-    Bytes rows;
-    PixelLayout layout;
-    Bytes bytes;
-};
-
-class LaidOutTest : public ::testing::TestWithParam<LaidOutCase> {};
-
-TEST_P(LaidOutTest, PutsEveryPixelInItsBit) {
-    const LaidOutCase& c = GetParam();
-    EXPECT_EQ(laid_out(Cell{c.rows, false}, c.layout), c.bytes);
-    EXPECT_EQ(laid_out(Cell{c.rows, true}, c.layout), c.bytes) << "a cut cell";
-}
-
-// Sheet and show read the bytes back as the pixels they were made of.
-TEST_P(LaidOutTest, IsReadBackByRowsOf) {
-    EXPECT_EQ(rows_of(GetParam().bytes, GetParam().layout), GetParam().rows);
-}
-
-INSTANTIATE_TEST_SUITE_P(FontBuilder, LaidOutTest,
-                         ::testing::Values(LaidOutCase{"rows as drawn", L_SHAPE, PixelLayout::rows, L_SHAPE},
-                                           LaidOutCase{"rows_lsb mirrors each row", L_SHAPE,
-                                                       PixelLayout::rows_lsb, L_SHAPE_MIRRORED},
-                                           LaidOutCase{"rows_lsb of the second pixel", SECOND_OF_TOP_ROW,
-                                                       PixelLayout::rows_lsb, SECOND_OF_TOP_ROW_MIRRORED},
-                                           LaidOutCase{"rows_lsb of the bottom right", BOTTOM_RIGHT,
-                                                       PixelLayout::rows_lsb, BOTTOM_RIGHT_MIRRORED},
-                                           LaidOutCase{"columns of an L", L_SHAPE, PixelLayout::columns,
-                                                       L_SHAPE_IN_COLUMNS},
-                                           LaidOutCase{"columns of the second pixel", SECOND_OF_TOP_ROW,
-                                                       PixelLayout::columns, SECOND_OF_TOP_ROW_IN_COLUMNS},
-                                           LaidOutCase{"columns of the bottom right", BOTTOM_RIGHT,
-                                                       PixelLayout::columns, BOTTOM_RIGHT_IN_COLUMNS}),
-                         NameFromWhat());
-
-std::string layout_name(const ::testing::TestParamInfo<PixelLayout>& info) {
-    switch (info.param) {
-        case PixelLayout::rows:
-            return "rows";
-        case PixelLayout::rows_lsb:
-            return "rows_lsb";
-        case PixelLayout::columns:
-            return "columns";
-    }
-    return "unknown";
-}
-
-class RowsOfRoundTripTest : public ::testing::TestWithParam<PixelLayout> {};
-
-// Every pixel of random cells, not only those of the glyphs above.
-TEST_P(RowsOfRoundTripTest, UndoesLaidOut) {
-    std::mt19937 random(7);
-    for (int i = 0; i < 1000; ++i) {
-        Cell cell;
-        std::generate(cell.rows.begin(), cell.rows.end(),
-                      [&] { return static_cast<std::uint8_t>(random()); });
-        EXPECT_EQ(rows_of(laid_out(cell, GetParam()), GetParam()), cell.rows);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(FontBuilder, RowsOfRoundTripTest,
-                         ::testing::Values(PixelLayout::rows, PixelLayout::rows_lsb, PixelLayout::columns),
-                         layout_name);
+using testing::Bytes;
+using namespace testing::glyphs;
 
 // An input font of a few glyphs, by code point (also its own codes) and in
 // its own order, which may claim more places than it has glyphs.

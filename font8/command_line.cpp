@@ -1,0 +1,316 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <initializer_list>
+
+#include "cell_placement.h"
+
+namespace font8 {
+namespace {
+
+constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
+
+// Texts joined into one string. Built by appending rather than with
+// operator+, whose inlined copies GCC 12 misreads as overlapping (-Wrestrict).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
+// A range "FIRST-LAST" of codes up to `most`; `mistake` says what is wrong
+// when the text is not one.
+struct CodeRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::string mistake;
+};
+
+std::string not_a_number(std::string_view text) {
+    return joined({"\"", text, "\" is not a number: decimal, or hexadecimal after 0x"});
+}
+
+CodeRange parse_code_range(std::string_view text, std::uint64_t most, std::string_view what_most_is) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return {0, 0, "not a range FIRST-LAST"};
+    const std::string_view first_text = text.substr(0, dash);
+    const std::string_view last_text = text.substr(dash + 1);
+    const auto first = parse_number(first_text);
+    const auto last = parse_number(last_text);
+    if (!first) return {0, 0, not_a_number(first_text)};
+    if (!last) return {0, 0, not_a_number(last_text)};
+    if (*last > most) return {0, 0, joined({last_text, " is beyond ", what_most_is})};
+    if (*first > *last) {
+        return {0, 0, joined({"a reversed range: ", first_text, " comes after ", last_text})};
+    }
+    return {static_cast<std::uint32_t>(*first), static_cast<std::uint32_t>(*last), ""};
+}
+
+// The orders that take a range of codes.
+struct RangeOrder {
+    std::string_view prefix;
+    CharacterOrder::Kind kind;
+    std::uint64_t most;
+    std::string_view what_most_is;
+};
+constexpr std::array<RangeOrder, 2> RANGE_ORDERS = {
+    RangeOrder{"unicode:", CharacterOrder::Kind::unicode, LAST_CODE_POINT, "0x10FFFF, the last code point"},
+    RangeOrder{"encoding:", CharacterOrder::Kind::encoding, UINT32_MAX, "0xFFFFFFFF"}};
+
+const RangeOrder* range_order_of(std::string_view text) {
+    for (const RangeOrder& order : RANGE_ORDERS) {
+        if (text.starts_with(order.prefix)) return &order;
+    }
+    return nullptr;
+}
+
+CodeRange range_of(std::string_view text, const RangeOrder& order) {
+    return parse_code_range(text.substr(order.prefix.size()), order.most, order.what_most_is);
+}
+
+// Every option takes a value; "-" is a name (standard output or input), and
+// after "--" every word is one, so that a file named "-x" can be given.
+Arguments split_arguments(int argc, char** argv, std::initializer_list<std::string_view> known) {
+    Arguments arguments;
+    bool options_end = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (options_end || word.size() < 2 || word[0] != '-') {
+            arguments.positional.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            options_end = true;
+            continue;
+        }
+        if (std::find(known.begin(), known.end(), word) == known.end())
+            throw UsageError("unknown option " + word);
+        if (i + 1 == argc) throw UsageError(word + " needs a value");
+        if (!arguments.options.emplace(word, argv[++i]).second) throw UsageError(word + " given twice");
+    }
+    return arguments;
+}
+
+std::uint64_t parse_count(const std::string& option, const std::string& text, std::uint64_t least,
+                          std::uint64_t most) {
+    const auto value = parse_number(text);
+    if (!value || *value < least || *value > most) {
+        throw UsageError(option + " takes a number from " + std::to_string(least) + " to " +
+                         std::to_string(most));
+    }
+    return *value;
+}
+
+PixelLayout layout_of(const std::string& text) {
+    const auto layout = parse_layout(text);
+    if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
+    return *layout;
+}
+
+// Refuses an option given that the form of a command does not take.
+void refuse_options_but(const Arguments& arguments, std::initializer_list<std::string_view> taken,
+                        const std::string& form) {
+    for (const auto& [name, value] : arguments.options) {
+        if (std::find(taken.begin(), taken.end(), name) == taken.end())
+            throw UsageError(name + " is not an option of " + form);
+    }
+}
+
+// How to read a sheet without its font8 chunk: the options sheet drew it with.
+SheetGuess sheet_guess_of(const Arguments& arguments) {
+    SheetGuess guess;
+    if (const auto scale = arguments.option("--scale"))
+        guess.scale = static_cast<std::uint32_t>(parse_count("--scale", *scale, 1, MOST_SCALE));
+    if (const auto columns = arguments.option("--columns"))
+        guess.columns = static_cast<std::uint32_t>(parse_count("--columns", *columns, 1, MOST_COLUMNS));
+    guess.layout = layout_of(arguments.option("--layout").value_or("rows"));
+    if (const auto first = arguments.option("--first"))
+        guess.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
+    if (const auto from = arguments.option("--from"))
+        guess.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
+    if (const auto count = arguments.option("--count"))
+        guess.count = parse_count("--count", *count, 1, UINT32_MAX);
+    return guess;
+}
+
+// build's options of a font: its order and size.
+void read_font_options(const Arguments& arguments, CharacterOrder& order, SizeChoice& choice) {
+    if (const auto text = arguments.option("--order")) {
+        const auto parsed = parse_order(*text);
+        if (!parsed) throw UsageError(order_mistake(*text));
+        order = *parsed;
+    }
+    if (const auto size = arguments.option("--size"))
+        choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
+    if (const auto rows = arguments.option("--rows")) {
+        choice.rows = parse_rows(*rows);
+        if (!choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
+    }
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parse_number(std::string_view text) {
+    int base = 10;
+    if (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X") {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<CharacterOrder> parse_order(std::string_view text) {
+    if (text == "jis0208") return CharacterOrder{CharacterOrder::Kind::jis0208};
+    if (text == "native") return CharacterOrder{CharacterOrder::Kind::native};
+    const RangeOrder* range_order = range_order_of(text);
+    if (range_order == nullptr) return std::nullopt;
+    const CodeRange range = range_of(text, *range_order);
+    if (!range.mistake.empty()) return std::nullopt;
+    return CharacterOrder{range_order->kind, range.first, range.last};
+}
+
+std::string order_mistake(std::string_view text) {
+    const RangeOrder* range_order = range_order_of(text);
+    if (range_order == nullptr)
+        return "--order is jis0208, unicode:FIRST-LAST, encoding:FIRST-LAST or native";
+    return joined({"--order ", text, ": ", range_of(text, *range_order).mistake});
+}
+
+std::optional<PixelLayout> parse_layout(std::string_view text) {
+    if (text == "rows") return PixelLayout::rows;
+    if (text == "rows-lsb") return PixelLayout::rows_lsb;
+    if (text == "columns") return PixelLayout::columns;
+    return std::nullopt;
+}
+
+std::optional<RowRange> parse_rows(std::string_view text) {
+    const CodeRange range = parse_code_range(text, UINT32_MAX, "0xFFFFFFFF");
+    if (!range.mistake.empty() || range.last - range.first >= CELL_PIXELS) return std::nullopt;
+    return RowRange{range.first, range.last};
+}
+
+std::optional<std::string> Arguments::option(const std::string& name) const {
+    const auto found = options.find(name);
+    return found == options.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+bool asks_for_help(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") return false;
+        if (word == "--help" || word == "-h") return true;
+    }
+    return false;
+}
+
+BuildRequest build_request(int argc, char** argv) {
+    return font_build_request(split_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--rows"}));
+}
+
+Arguments build_arguments(int argc, char** argv) {
+    Arguments arguments = split_arguments(argc, argv,
+                                          {"-o", "--order", "--layout", "--size", "--rows", "--base",
+                                           "--scale", "--columns", "--first", "--from", "--count"});
+    if (arguments.positional.empty() || !arguments.option("-o"))
+        throw UsageError("build takes one INPUT_FONT, one SHEET.png or font source files, and -o FONT_FILE");
+    return arguments;
+}
+
+BuildRequest font_build_request(const Arguments& arguments) {
+    const auto output = arguments.option("-o");
+    if (arguments.positional.size() != 1 || !output)
+        throw UsageError("build takes one INPUT_FONT and -o FONT_FILE");
+    refuse_options_but(arguments, {"-o", "--order", "--layout", "--size", "--rows"}, "build from a font");
+    BuildRequest request;
+    request.input = arguments.positional[0];
+    request.output = *output;
+    read_font_options(arguments, request.order, request.choice);
+    request.layout = layout_of(arguments.option("--layout").value_or("rows"));
+    return request;
+}
+
+SheetBuildRequest sheet_build_request(const Arguments& arguments) {
+    if (arguments.positional.size() != 1) throw UsageError("build takes one SHEET.png");
+    refuse_options_but(arguments,
+                       {"-o", "--base", "--scale", "--columns", "--layout", "--first", "--from", "--count"},
+                       "build from a sheet");
+    return {arguments.positional[0], *arguments.option("-o"), arguments.option("--base"),
+            sheet_guess_of(arguments)};
+}
+
+FontSourcesBuildRequest font_sources_build_request(const Arguments& arguments) {
+    refuse_options_but(arguments, {"-o"}, "build from font source files");
+    return {arguments.positional, *arguments.option("-o")};
+}
+
+DiffRequest diff_request(int argc, char** argv) {
+    const Arguments arguments = split_arguments(argc, argv,
+                                                {"--sheet", "--order", "--layout", "--size", "--rows",
+                                                 "--scale", "--columns", "--first", "--from", "--count"});
+    if (arguments.positional.size() != 2) throw UsageError("diff takes two inputs, A and B");
+    DiffRequest request{arguments.positional[0],
+                        arguments.positional[1],
+                        arguments.option("--sheet"),
+                        sheet_guess_of(arguments),
+                        {},
+                        {}};
+    read_font_options(arguments, request.order, request.choice);
+    return request;
+}
+
+Arguments sheet_arguments(int argc, char** argv) {
+    Arguments arguments = split_arguments(
+        argc, argv, {"--from", "--count", "--layout", "--first", "--order", "-o", "--scale", "--columns"});
+    if (arguments.positional.empty() || !arguments.option("-o"))
+        throw UsageError("sheet takes INPUT... and -o SHEET.png");
+    return arguments;
+}
+
+Arguments show_arguments(int argc, char** argv) {
+    Arguments arguments =
+        split_arguments(argc, argv, {"--from", "--count", "--layout", "--first", "--order"});
+    if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
+    return arguments;
+}
+
+DrawingRequest drawing_request(const Arguments& arguments) {
+    DrawingRequest request;
+    Reading& reading = request.reading;
+    if (const auto from = arguments.option("--from"))
+        reading.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
+    if (const auto count = arguments.option("--count"))
+        reading.count = parse_count("--count", *count, 0, UINT64_MAX);
+    if (const auto first = arguments.option("--first"))
+        reading.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
+    if (const auto text = arguments.option("--layout")) reading.layout = layout_of(*text);
+    if (const auto order = arguments.option("--order")) {
+        if (*order != "jis0208") throw UsageError("--order of sheet and show is jis0208");
+        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
+        request.names = CodeNames::jis0208;
+    }
+    return request;
+}
+
+SheetRequest sheet_request(const Arguments& arguments) {
+    SheetRequest request;
+    request.output = *arguments.option("-o");
+    if (const auto scale = arguments.option("--scale"))
+        request.layout.scale = static_cast<int>(parse_count("--scale", *scale, 1, MOST_SCALE));
+    if (const auto columns = arguments.option("--columns"))
+        request.layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, MOST_COLUMNS));
+    return request;
+}
+
+CheckRequest check_request(int argc, char** argv) {
+    const Arguments arguments = split_arguments(argc, argv, {});
+    if (arguments.positional.empty() || arguments.positional.size() > 2)
+        throw UsageError("check takes FONT_FILE [DIR]");
+    return {arguments.positional[0], arguments.positional.size() == 2 ? arguments.positional[1] : "."};
+}
+
+}  // namespace font8
