@@ -124,6 +124,7 @@ struct PngFormat {
 PngFormat format_of(PngForm form) {
     switch (form) {
         case PngForm::gray_alpha:
+        case PngForm::transparent_paper:
             return {PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, 2};
         case PngForm::rgb:
             return {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 3};
@@ -142,10 +143,14 @@ PngFormat format_of(PngForm form) {
 }
 
 // Row `y` of the picture in `format`: 16-bit samples big-endian, alpha opaque.
-std::vector<std::uint8_t> row_in(const Picture& picture, int y, const PngFormat& format) {
+std::vector<std::uint8_t> row_in(const Picture& picture, int y, const PngFormat& format, bool clear_paper) {
     std::vector<std::uint8_t> row;
     for (int x = 0; x < picture.width; ++x) {
         const std::uint8_t gray = picture.at(x, y);
+        if (clear_paper && gray == 255) {
+            row.insert(row.end(), {0, 0});
+            continue;
+        }
         const int colours = format.channels >= 3 ? 3 : 1;
         for (int c = 0; c < colours; ++c) {
             row.push_back(gray);
@@ -157,7 +162,7 @@ std::vector<std::uint8_t> row_in(const Picture& picture, int y, const PngFormat&
 }
 
 bool write_png_file(png_structp png, png_infop info, std::FILE* file, const Picture& picture,
-                    const PngFormat& format, png_text* text) {
+                    const PngFormat& format, bool clear_paper, png_text* text) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
@@ -175,7 +180,7 @@ bool write_png_file(png_structp png, png_infop info, std::FILE* file, const Pict
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < picture.height; ++y) {
-            std::vector<std::uint8_t> row = row_in(picture, y, format);
+            std::vector<std::uint8_t> row = row_in(picture, y, format, clear_paper);
             if (format.color_type == PNG_COLOR_TYPE_PALETTE) {
                 for (std::uint8_t& index : row) index = static_cast<std::uint8_t>(255 - index);
             }
@@ -198,8 +203,8 @@ bool save_png(const fs::path& path, const Picture& picture, PngForm form,
     text.compression = PNG_TEXT_COMPRESSION_NONE;
     text.key = const_cast<png_charp>("font8");
     text.text = const_cast<png_charp>(font8_text ? font8_text->c_str() : "");
-    const bool written =
-        write_png_file(png, info, file, picture, format_of(form), font8_text ? &text : nullptr);
+    const bool written = write_png_file(png, info, file, picture, format_of(form),
+                                        form == PngForm::transparent_paper, font8_text ? &text : nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0 && written;
 }

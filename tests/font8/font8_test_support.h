@@ -94,10 +94,12 @@ struct Picture {
 Picture decode_png(const std::filesystem::path& path);
 
 // How a paint program might save a sheet again.
-enum class PngForm { gray, gray_alpha, rgb, rgba, palette, gray16, interlaced };
+// `transparent_paper`: gray and alpha, every light pixel black and wholly
+// transparent, which shows white only when composited on white.
+enum class PngForm { gray, gray_alpha, rgb, rgba, palette, gray16, interlaced, transparent_paper };
 
 // Writes `picture` as a PNG of `form` with libpng, every gray level g as
-// (g, g, g) in colour, opaque; with a tEXt "font8" chunk of `font8_text`
+// (g, g, g) in colour, opaque but for `transparent_paper`; with a tEXt "font8" chunk of `font8_text`
 // when it is given. False when libpng fails.
 bool save_png(const std::filesystem::path& path, const Picture& picture, PngForm form,
               const std::optional<std::string>& font8_text = std::nullopt);

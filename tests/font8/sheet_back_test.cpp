@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Resave{"Gray", PngForm::gray}, Resave{"GrayAlpha", PngForm::gray_alpha},
                       Resave{"Rgb", PngForm::rgb}, Resave{"Rgba", PngForm::rgba},
                       Resave{"Palette", PngForm::palette}, Resave{"Gray16", PngForm::gray16},
-                      Resave{"Interlaced", PngForm::interlaced}),
+                      Resave{"Interlaced", PngForm::interlaced},
+                      Resave{"TransparentPaper", PngForm::transparent_paper}),
     [](const ::testing::TestParamInfo<Resave>& info) { return std::string(info.param.name); });
 
 // A sheet of part of a font replaces those characters of the base, which may be the output itself.
