@@ -129,6 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "font8: s.png: row 69 of cells ends an input (the line below it), and without its font8 "
                      "chunk the codes of the next are unknown: draw the inputs on sheets of their own\n"},
         BuildRefusal{
+            "SeveralInputsLineErased",
+            [](const fs::path& dir) {
+                sheet(dir, {"font01.c", "font02.c", "-o", "s.png", "--columns", "30", "--scale", "1"});
+                Picture picture = decode_png(dir / "s.png");
+                const int line = 9 * 69;
+                for (int x = 0; x < picture.width; ++x)
+                    picture.gray[static_cast<std::size_t>(line * picture.width + x)] = 160;
+                ASSERT_TRUE(save_png(dir / "s.png", picture, PngForm::gray));
+            },
+            {"build", "s.png", "-o", "out.fnt", "--columns", "30", "--scale", "1"},
+            "font8: s.png: row 69 of cells ends an input (its last places are empty), and without its "
+            "font8 chunk the codes of the next are unknown: draw the inputs on sheets of their own\n"},
+        BuildRefusal{
             "PixelsBeyondThePartialEnd",
             [](const fs::path& dir) {
                 write_file(dir / "five.fnt", std::string(5, '\0'));
