@@ -156,11 +156,12 @@ std::vector<std::string> font_source_files(System& system, const std::vector<std
     const FontSource first = font_source_of(ordered.front());
     if (first.number != 1)
         throw Failure(first.folder + font2c::font_source_name(1).c_str(), "missing (the font starts there)");
-    for (const std::string& path : ordered) {
-        if (font_source_of(path).folder != first.folder)
-            throw Failure(path,
-                          "not in the folder of " + first.path + ": the files of one font are in one folder");
-    }
+    const auto elsewhere = std::find_if(ordered.begin(), ordered.end(), [&](const std::string& path) {
+        return font_source_of(path).folder != first.folder;
+    });
+    if (elsewhere != ordered.end())
+        throw Failure(*elsewhere,
+                      "not in the folder of " + first.path + ": the files of one font are in one folder");
     return ordered;
 }
 

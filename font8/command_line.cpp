@@ -114,7 +114,7 @@ void refuse_options_but(const Arguments& arguments, std::initializer_list<std::s
                         const std::string& form) {
     for (const auto& [name, value] : arguments.options) {
         if (std::find(taken.begin(), taken.end(), name) == taken.end())
-            throw UsageError(name + " is not an option of " + form);
+            throw UsageError(std::string(name).append(" is not an option of ").append(form));
     }
 }
 

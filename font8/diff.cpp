@@ -21,8 +21,8 @@ bool ends_differ(const FontCharacters& a, const FontCharacters& b, std::size_t a
 }
 
 CharacterChange change_of(std::uint32_t code, const Character* a, const Character* b) {
-    CharacterChange change{code, a ? *a : Character{code, {}, {}}, b ? *b : Character{code, {}, {}},
-                           a != nullptr, b != nullptr};
+    CharacterChange change{code, a != nullptr ? *a : Character{code, {}, {}},
+                           b != nullptr ? *b : Character{code, {}, {}}, a != nullptr, b != nullptr};
     for (std::size_t row = 0; row < 8; ++row) {
         const auto differing = static_cast<std::uint8_t>(change.a.rows[row] ^ change.b.rows[row]);
         change.a.changed[row] = differing;
@@ -40,12 +40,12 @@ std::vector<CharacterChange> compare_fonts(const FontCharacters& a, const FontCh
     while (i < a.characters.size() || j < b.characters.size()) {
         const Character* in_a = i < a.characters.size() ? &a.characters[i] : nullptr;
         const Character* in_b = j < b.characters.size() ? &b.characters[j] : nullptr;
-        if (in_a && in_b && in_a->code == in_b->code) {
+        if (in_a != nullptr && in_b != nullptr && in_a->code == in_b->code) {
             if (!same_pixels(*in_a, *in_b) || ends_differ(a, b, i, j))
                 changes.push_back(change_of(in_a->code, in_a, in_b));
             ++i;
             ++j;
-        } else if (in_a && (!in_b || in_a->code < in_b->code)) {
+        } else if (in_a != nullptr && (in_b == nullptr || in_a->code < in_b->code)) {
             changes.push_back(change_of(in_a->code, in_a, nullptr));
             ++i;
         } else {

@@ -55,8 +55,9 @@ std::string character_bytes(const Character& character, PixelLayout layout, std:
 
 // The sheet's inputs by their first code, none overlapping another.
 std::vector<const InputCharacters*> in_code_order(const SheetContents& sheet, const std::string& name) {
-    std::vector<const InputCharacters*> inputs;
-    for (const InputCharacters& input : sheet.inputs) inputs.push_back(&input);
+    std::vector<const InputCharacters*> inputs(sheet.inputs.size());
+    std::transform(sheet.inputs.begin(), sheet.inputs.end(), inputs.begin(),
+                   [](const InputCharacters& input) { return &input; });
     std::sort(inputs.begin(), inputs.end(), [](const InputCharacters* a, const InputCharacters* b) {
         return a->characters.front().code < b->characters.front().code;
     });

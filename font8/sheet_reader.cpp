@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <iterator>
 
 #include "failure.h"
 #include "files.h"
@@ -167,6 +168,13 @@ std::vector<CellRow> rows_of_inputs(const SheetMetadata& metadata) {
     return rows;
 }
 
+// Whether a sheet of that many units holds labels of four symbols or more,
+// cells `cells_units` wide, and whole rows of cells.
+bool is_sheet_size(std::uint64_t width_units, std::uint64_t height_units, std::uint64_t cells_units) {
+    if (width_units < cells_units + std::uint64_t{LEAST_LABEL_SYMBOLS} * CELL_UNITS) return false;
+    return (width_units - cells_units) % CELL_UNITS == 0 && height_units % PITCH_UNITS == 1;
+}
+
 // The geometry of a sheet of `width` x `height` pixels drawn as `metadata`
 // says; throws Failure when the size cannot be such a sheet.
 Grid grid_of(const SheetMetadata& metadata, std::uint64_t width, std::uint64_t height, bool counted,
@@ -174,11 +182,10 @@ Grid grid_of(const SheetMetadata& metadata, std::uint64_t width, std::uint64_t h
     Grid grid{metadata.scale, metadata.columns, 0, width, {}, counted};
     const std::uint64_t scale = metadata.scale;
     const std::uint64_t cells_units = 1 + std::uint64_t{metadata.columns} * PITCH_UNITS;
-    const bool whole_units = width % scale == 0 && height % scale == 0;
     const std::uint64_t width_units = width / scale;
     const std::uint64_t height_units = height / scale;
-    const bool fits = whole_units && width_units >= cells_units + LEAST_LABEL_SYMBOLS * CELL_UNITS &&
-                      (width_units - cells_units) % CELL_UNITS == 0 && height_units % PITCH_UNITS == 1;
+    const bool fits =
+        width % scale == 0 && height % scale == 0 && is_sheet_size(width_units, height_units, cells_units);
     const std::string drawn =
         "scale " + std::to_string(scale) + " and " + std::to_string(metadata.columns) + " columns";
     if (!fits) {
@@ -228,7 +235,10 @@ public:
           name_(std::move(name)),
           tones_(std::size_t{grid_.columns} * CELL_UNITS),
           glyphs_(grid_.columns) {
-        for (const SheetInput& input : metadata_.inputs) inputs_.push_back({name_, {}, input.last_bytes});
+        std::transform(metadata_.inputs.begin(), metadata_.inputs.end(), std::back_inserter(inputs_),
+                       [&](const SheetInput& input) {
+                           return InputCharacters{name_, {}, input.last_bytes};
+                       });
     }
 
     // Pixel row `y`: `levels` gray (and alpha when `channels` is 2) of each pixel.
@@ -402,7 +412,7 @@ void refuse_too_large(std::uint64_t width, std::uint64_t height, const std::stri
 
 // The rows of an interlaced PNG come only all at once: a whole image held,
 // bounded by the input limit.
-void decode_interlaced(const PngReader& reader, PngSource& source, SheetDecoder& decoder,
+void decode_interlaced(const PngReader& reader, const PngSource& source, SheetDecoder& decoder,
                        std::uint64_t height, std::size_t row_bytes, int channels, const std::string& name) {
     if (height * row_bytes > INPUT_LIMIT) {
         throw Failure(name, "an interlaced PNG of " + std::to_string(height * row_bytes) +

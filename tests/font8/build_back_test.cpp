@@ -28,7 +28,7 @@ TEST_P(Font8BuildFromFontSources, GivesTheFontFileFont2cMadeThemOf) {
     std::vector<std::string> files =
         font2c::testing::font_source_names(static_cast<int>((GetParam() + 16383) / 16384));
     std::reverse(files.begin(), files.end());
-    for (std::string& file : files) file = "src/" + file;
+    for (std::string& file : files) file.insert(0, "src/");
     std::vector<std::string> build = {"build"};
     build.insert(build.end(), files.begin(), files.end());
     build.insert(build.end(), {"-o", "from_files.fnt"});
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
             "BeyondTheBase",
             [](const fs::path& dir) {
                 sheet(dir, {"font.fnt", "-o", "s.png", "--from", "0x805"});
-                write_file(dir / "short.fnt", std::string(8 * 0x800, '\0'));
+                write_file(dir / "short.fnt", std::string(std::size_t{8} * 0x800, '\0'));
             },
             {"build", "s.png", "--base", "short.fnt", "-o", "out.fnt"},
             "font8: s.png: the sheet holds no character 0x0800, and no font file given with --base does: "
