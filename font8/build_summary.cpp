@@ -76,7 +76,8 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
 
 std::string count_text(BuildCount what, const BuildPlan& plan) {
     if (what == BuildCount::characters) return std::to_string(plan.characters) + "\n";
-    const auto bytes = static_cast<std::int32_t>(plan.characters * std::uint64_t{font2c::BYTES_PER_CHARACTER});
+    const auto bytes =
+        static_cast<std::int32_t>(plan.characters * std::uint64_t{font2c::BYTES_PER_CHARACTER});
     return std::to_string(font2c::font_source_count(bytes)) + "\n";
 }
 

@@ -15,10 +15,6 @@ using font2c::FontSourceReading;
 namespace font8 {
 namespace {
 
-bool is_font_source(const std::string& path) {
-    return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
-}
-
 // A font source file given, and where it belongs.
 struct FontSource {
     std::string path;
@@ -91,46 +87,43 @@ struct InputsEnd {
 };
 
 // Adds the characters of `bytes`, the first at code `start` + `reading.first`,
-// that `reading` keeps, and counts them off its count.
-void add_characters(std::vector<Character>& characters, std::string_view bytes, std::uint64_t start,
-                    Reading& reading, const std::string& path, InputsEnd& end) {
+// that `reading` keeps to `input`, and counts them off its count.
+void add_characters(InputCharacters& input, std::string_view bytes, std::uint64_t start, Reading& reading,
+                    InputsEnd& end) {
     const std::uint64_t first = start + reading.first;
     if (bytes.empty()) return;
     const std::uint64_t last = first + (bytes.size() - 1) / 8;
     if (last > UINT32_MAX)
-        throw Failure(path, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
-    if (!end.last_code || last > *end.last_code) end = {static_cast<std::uint32_t>(last), path};
+        throw Failure(input.name, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
+    if (!end.last_code || last > *end.last_code) end = {static_cast<std::uint32_t>(last), input.name};
     for (std::size_t at = 0; at < bytes.size() && reading.count > 0; at += 8) {
         const auto code = static_cast<std::uint32_t>(first + at / 8);
         if (code < reading.from) continue;
+        const std::size_t size = std::min<std::size_t>(8, bytes.size() - at);
         std::array<std::uint8_t, 8> stored{};
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    std::min<std::size_t>(8, bytes.size() - at), stored.begin());
-        characters.push_back({code, rows_of(stored, reading.layout)});
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), size, stored.begin());
+        input.characters.push_back({code, rows_of(stored, reading.layout), {}});
+        input.last_bytes = static_cast<std::uint32_t>(size);
         --reading.count;
     }
 }
 
-std::vector<Character> font_source_characters(System& system, const std::string& path, Reading& reading,
-                                              InputsEnd& end) {
-    const std::string text = system.read_whole_file(path);
-    const FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
-    if (source.error)
-        throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
-    const FontSourceContents& contents = source.contents;
-    std::vector<Character> characters;
-    add_characters(characters, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
-                   contents.header.first_code, reading, path, end);
-    return characters;
+InputCharacters font_source_characters(System& system, const std::string& path, Reading& reading,
+                                       InputsEnd& end) {
+    const FontSourceContents contents = read_font_source_file(system, path);
+    InputCharacters input{path, {}};
+    add_characters(input, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
+                   contents.header.first_code, reading, end);
+    return input;
 }
 
-std::vector<Character> font_file_characters(System& system, const std::string& path, Reading& reading,
-                                            InputsEnd& end) {
+InputCharacters font_file_characters(System& system, const std::string& path, Reading& reading,
+                                     InputsEnd& end) {
     const std::string bytes = system.read_whole_file(path);
     refuse_other_format(path, bytes);
-    std::vector<Character> characters;
-    add_characters(characters, bytes, 0, reading, path, end);
-    return characters;
+    InputCharacters input{path, {}};
+    add_characters(input, bytes, 0, reading, end);
+    return input;
 }
 
 // A --from that keeps nothing would draw an empty picture: refused, naming
@@ -144,6 +137,55 @@ void refuse_from_past_end(const Reading& reading, const InputsEnd& end) {
 
 }  // namespace
 
+bool is_font_source(const std::string& path) {
+    return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
+}
+
+FontSourceContents read_font_source_file(System& system, const std::string& path) {
+    const std::string text = system.read_whole_file(path);
+    FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
+    if (source.error)
+        throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
+    return std::move(source.contents);
+}
+
+std::map<std::int32_t, std::string> font_sources_in(System& system, const std::string& folder) {
+    std::map<std::int32_t, std::string> names;
+    for (std::string& name : system.names_in(folder)) {
+        if (const auto number = font2c::font_number_of_name(name)) names.emplace(*number, std::move(name));
+    }
+    return names;
+}
+
+std::string path_in(const std::string& folder, const std::string& name) {
+    if (folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::vector<std::string> font_source_files(System& system, const std::vector<std::string>& inputs) {
+    std::vector<std::string> paths;
+    for (const std::string& input : inputs) {
+        if (is_font_source(input)) {
+            paths.push_back(input);
+            continue;
+        }
+        const auto in_folder = font_sources_in(system, input);
+        if (in_folder.empty()) throw Failure(input, "no font source file (font01.c, font02.c, ...) in it");
+        for (const auto& [number, name] : in_folder) paths.push_back(path_in(input, name));
+    }
+    std::vector<std::string> ordered = in_reading_order(paths);
+    const FontSource first = font_source_of(ordered.front());
+    if (first.number != 1)
+        throw Failure(first.folder + font2c::font_source_name(1).c_str(), "missing (the font starts there)");
+    const auto elsewhere = std::find_if(ordered.begin(), ordered.end(), [&](const std::string& path) {
+        return font_source_of(path).folder != first.folder;
+    });
+    if (elsewhere != ordered.end())
+        throw Failure(*elsewhere,
+                      "not in the folder of " + first.path + ": the files of one font are in one folder");
+    return ordered;
+}
+
 std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
                                          const Reading& reading) {
     Reading left = reading;
@@ -151,10 +193,9 @@ std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::
     std::vector<InputCharacters> read;
     for (const std::string& path : in_reading_order(inputs)) {
         if (left.count == 0) break;
-        std::vector<Character> characters = is_font_source(path)
-                                                ? font_source_characters(system, path, left, end)
-                                                : font_file_characters(system, path, left, end);
-        if (!characters.empty()) read.push_back({path, std::move(characters)});
+        InputCharacters input = is_font_source(path) ? font_source_characters(system, path, left, end)
+                                                     : font_file_characters(system, path, left, end);
+        if (!input.characters.empty()) read.push_back(std::move(input));
     }
     if (read.empty() && reading.count > 0) refuse_from_past_end(reading, end);
     return read;

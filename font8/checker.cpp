@@ -3,6 +3,7 @@
 #include <map>
 #include <string_view>
 
+#include "character_reader.h"
 #include "converter.h"
 #include "failure.h"
 #include "file_kind.h"
@@ -13,12 +14,6 @@
 
 namespace font8 {
 namespace {
-
-// `name` in `folder`, as the user would type it.
-std::string path_in(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 // The font file is read through the native platform; each font source file
 // that the writer closes is compared with the one in the folder and dropped,
@@ -103,15 +98,6 @@ private:
     std::optional<std::string> first_difference_;
     std::optional<Failure> unreadable_;
 };
-
-// The names of the font source files in `folder`, by font number.
-std::map<std::int32_t, std::string> font_sources_in(System& system, const std::string& folder) {
-    std::map<std::int32_t, std::string> names;
-    for (std::string& name : system.names_in(folder)) {
-        if (const auto number = font2c::font_number_of_name(name)) names.emplace(*number, std::move(name));
-    }
-    return names;
-}
 
 }  // namespace
 

@@ -72,7 +72,7 @@ CodeRange range_of(std::string_view text, const RangeOrder& order) {
 
 // Every option takes a value; "-" is a name (standard output or input), and
 // after "--" every word is one, so that a file named "-x" can be given.
-Arguments split_arguments(int argc, char** argv, std::initializer_list<std::string_view> known) {
+Arguments split_arguments(int argc, char** argv, const std::vector<std::string_view>& known) {
     Arguments arguments;
     bool options_end = false;
     for (int i = 2; i < argc; ++i) {
@@ -119,6 +119,58 @@ PixelLayout layout_of(const std::string& text) {
     const auto layout = parse_layout(text);
     if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
     return *layout;
+}
+
+// Refuses an option given that the form of a command does not take.
+// The options of a build from a font.
+const std::vector<std::string_view> FONT_BUILD_OPTIONS = {"-o",         "--order", "--layout", "--size",
+                                                          "--outlines", "--rows",  "--face",   "--count"};
+
+void refuse_options_but(const Arguments& arguments, const std::vector<std::string_view>& taken,
+                        const std::string& form) {
+    for (const auto& [name, value] : arguments.options) {
+        if (std::find(taken.begin(), taken.end(), name) == taken.end())
+            throw UsageError(std::string(name).append(" is not an option of ").append(form));
+    }
+}
+
+// How to read a sheet without its font8 chunk: the options sheet drew it with.
+SheetGuess sheet_guess_of(const Arguments& arguments) {
+    SheetGuess guess;
+    if (const auto scale = arguments.option("--scale"))
+        guess.scale = static_cast<std::uint32_t>(parse_count("--scale", *scale, 1, MOST_SCALE));
+    if (const auto columns = arguments.option("--columns"))
+        guess.columns = static_cast<std::uint32_t>(parse_count("--columns", *columns, 1, MOST_COLUMNS));
+    guess.layout = layout_of(arguments.option("--layout").value_or("rows"));
+    if (const auto first = arguments.option("--first"))
+        guess.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
+    if (const auto from = arguments.option("--from"))
+        guess.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
+    if (const auto count = arguments.option("--count"))
+        guess.count = parse_count("--count", *count, 1, UINT32_MAX);
+    return guess;
+}
+
+// build's options of a font: its order and size.
+void read_font_options(const Arguments& arguments, CharacterOrder& order, SizeChoice& choice) {
+    if (const auto text = arguments.option("--order")) {
+        const auto parsed = parse_order(*text);
+        if (!parsed) throw UsageError(order_mistake(*text));
+        order = *parsed;
+    }
+    if (const auto size = arguments.option("--size"))
+        choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
+    if (const auto size = arguments.option("--outlines")) {
+        if (choice.size) throw UsageError("--size and --outlines exclude each other");
+        choice.size = static_cast<std::uint32_t>(parse_count("--outlines", *size, 1, 255));
+        choice.outlines = true;
+    }
+    if (const auto face = arguments.option("--face"))
+        choice.face = static_cast<std::uint32_t>(parse_count("--face", *face, 0, UINT32_MAX));
+    if (const auto rows = arguments.option("--rows")) {
+        choice.rows = parse_rows(*rows);
+        if (!choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
+    }
 }
 
 }  // namespace
@@ -183,12 +235,27 @@ bool asks_for_help(int argc, char** argv) {
 }
 
 BuildRequest build_request(int argc, char** argv) {
-    const Arguments arguments =
-        split_arguments(argc, argv, {"-o", "--order", "--layout", "--size", "--outlines", "--rows", "--face", "--count"});
+    return font_build_request(split_arguments(argc, argv, FONT_BUILD_OPTIONS));
+}
+
+Arguments build_arguments(int argc, char** argv) {
+    Arguments arguments =
+        split_arguments(argc, argv,
+                        {"-o", "--order", "--layout", "--size", "--outlines", "--rows", "--face", "--base",
+                         "--scale", "--columns", "--first", "--from", "--count"});
+    if (arguments.positional.empty() || (!arguments.option("-o") && !arguments.option("--count"))) {
+        throw wrong_words(arguments,
+                          "build takes one INPUT_FONT, one SHEET.png or font source files, and -o FONT_FILE");
+    }
+    return arguments;
+}
+
+BuildRequest font_build_request(const Arguments& arguments) {
     const auto output = arguments.option("-o");
     const auto count = arguments.option("--count");
     if (arguments.positional.size() != 1 || output.has_value() == count.has_value())
         throw wrong_words(arguments, "build takes one INPUT_FONT and either -o FONT_FILE or --count");
+    refuse_options_but(arguments, FONT_BUILD_OPTIONS, "build from a font");
     BuildRequest request;
     request.input = arguments.positional[0];
     request.output = output.value_or("");
@@ -198,28 +265,44 @@ BuildRequest build_request(int argc, char** argv) {
         } else if (*count == "files") {
             request.count = BuildCount::files;
         } else {
-            throw UsageError("--count is characters or files");
+            throw UsageError("--count of a build from a font is characters or files");
         }
     }
-    if (const auto text = arguments.option("--order")) {
-        const auto parsed = parse_order(*text);
-        if (!parsed) throw UsageError(order_mistake(*text));
-        request.order = *parsed;
-    }
+    read_font_options(arguments, request.order, request.choice);
     request.layout = layout_of(arguments.option("--layout").value_or("rows"));
-    if (const auto size = arguments.option("--size"))
-        request.choice.size = static_cast<std::uint32_t>(parse_count("--size", *size, 1, 255));
-    if (const auto size = arguments.option("--outlines")) {
-        if (request.choice.size) throw UsageError("--size and --outlines exclude each other");
-        request.choice.size = static_cast<std::uint32_t>(parse_count("--outlines", *size, 1, 255));
-        request.choice.outlines = true;
-    }
-    if (const auto face = arguments.option("--face"))
-        request.choice.face = static_cast<std::uint32_t>(parse_count("--face", *face, 0, UINT32_MAX));
-    if (const auto rows = arguments.option("--rows")) {
-        request.choice.rows = parse_rows(*rows);
-        if (!request.choice.rows) throw UsageError("--rows is FIRST-LAST, at most 8 rows counted from 0");
-    }
+    return request;
+}
+
+SheetBuildRequest sheet_build_request(const Arguments& arguments) {
+    if (arguments.positional.size() != 1 || !arguments.option("-o"))
+        throw wrong_words(arguments, "build takes one SHEET.png and -o FONT_FILE");
+    refuse_options_but(arguments,
+                       {"-o", "--base", "--scale", "--columns", "--layout", "--first", "--from", "--count"},
+                       "build from a sheet");
+    return {arguments.positional[0], *arguments.option("-o"), arguments.option("--base"),
+            sheet_guess_of(arguments)};
+}
+
+FontSourcesBuildRequest font_sources_build_request(const Arguments& arguments) {
+    if (!arguments.option("-o"))
+        throw wrong_words(arguments, "build takes font source files and -o FONT_FILE");
+    refuse_options_but(arguments, {"-o"}, "build from font source files");
+    return {arguments.positional, *arguments.option("-o")};
+}
+
+DiffRequest diff_request(int argc, char** argv) {
+    const Arguments arguments =
+        split_arguments(argc, argv,
+                        {"--sheet", "--order", "--layout", "--size", "--outlines", "--rows", "--face",
+                         "--scale", "--columns", "--first", "--from", "--count"});
+    if (arguments.positional.size() != 2) throw wrong_words(arguments, "diff takes two inputs, A and B");
+    DiffRequest request{arguments.positional[0],
+                        arguments.positional[1],
+                        arguments.option("--sheet"),
+                        sheet_guess_of(arguments),
+                        {},
+                        {}};
+    read_font_options(arguments, request.order, request.choice);
     return request;
 }
 
@@ -272,9 +355,9 @@ SheetRequest sheet_request(const Arguments& arguments) {
     SheetRequest request;
     request.output = *arguments.option("-o");
     if (const auto scale = arguments.option("--scale"))
-        request.layout.scale = static_cast<int>(parse_count("--scale", *scale, 1, 64));
+        request.layout.scale = static_cast<int>(parse_count("--scale", *scale, 1, MOST_SCALE));
     if (const auto columns = arguments.option("--columns"))
-        request.layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, 1024));
+        request.layout.columns = static_cast<int>(parse_count("--columns", *columns, 1, MOST_COLUMNS));
     return request;
 }
 

@@ -17,6 +17,7 @@
 #include "input_font.h"
 #include "pixel_layout.h"
 #include "sheet.h"
+#include "sheet_reader.h"
 
 namespace font8 {
 
@@ -25,11 +26,15 @@ inline constexpr std::string_view USAGE =
     "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
     "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
     "       font8 build INPUT_FONT --count characters|files [--order ...] [--size N] [--rows FIRST-LAST]\n"
+    "       font8 build SHEET.png -o FONT_FILE [--base FONT_FILE] [--scale N] [--columns N]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--from CODE] [--count N]\n"
+    "       font8 build font01.c... | DIR -o FONT_FILE\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
     "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
     "                  [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
     "       font8 check FONT_FILE [DIR]\n"
+    "       font8 diff A B [--sheet OUT.png] [the options of build and sheet that read A and B]\n"
     "       font8 --help | --version\n"
     "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native\n"
     "CODE_ORDER: jis0208 (94 x 94 table), cp437, sjis, jisx0201 or jis (JIS X 0208 code)\n";
@@ -79,6 +84,39 @@ struct BuildRequest {
     SizeChoice choice;
 };
 BuildRequest build_request(int argc, char** argv);
+
+// The words of build in any of its forms: from a font, a sheet, or font source files.
+Arguments build_arguments(int argc, char** argv);
+// Build from a font, of words that build_arguments split.
+BuildRequest font_build_request(const Arguments& arguments);
+
+// Build from a sheet, onto a base font file or as a whole font file.
+struct SheetBuildRequest {
+    std::string sheet;
+    std::string output;
+    std::optional<std::string> base;
+    SheetGuess guess;  // for a sheet whose font8 chunk is gone
+};
+SheetBuildRequest sheet_build_request(const Arguments& arguments);
+
+// Build from the font source files of one font, or their folder.
+struct FontSourcesBuildRequest {
+    std::vector<std::string> inputs;
+    std::string output;
+};
+FontSourcesBuildRequest font_sources_build_request(const Arguments& arguments);
+
+// Two inputs to compare, each read as its kind needs: a font with build's
+// options, a sheet without its chunk with sheet's.
+struct DiffRequest {
+    std::string a;
+    std::string b;
+    std::optional<std::string> sheet;  // where the changes are drawn
+    SheetGuess guess;                  // also --layout and --first of font files
+    CharacterOrder order;
+    SizeChoice choice;
+};
+DiffRequest diff_request(int argc, char** argv);
 
 // What sheet and show read, and how they name the codes.
 struct DrawingRequest {

@@ -85,14 +85,25 @@ bool is_lzw(std::string_view bytes) {
     return bytes.substr(0, 2) == "\x1f\x9d";
 }
 
+bool is_png(std::string_view bytes) {
+    return bytes.starts_with(PNG_MAGIC);
+}
+
+bool is_input_font(std::string_view bytes) {
+    return other_format(bytes).has_value();
+}
+
+std::string start_of(System& system, const std::string& path) {
+    return system.start_of_regular_file(path, HEAD_BYTES);
+}
+
 void refuse_other_format(const std::string& path, std::string_view bytes) {
     if (const auto what = other_format(bytes)) throw Failure(path, std::string(*what).append(BUILD_ADVICE));
-    if (bytes.starts_with(PNG_MAGIC))
-        throw Failure(path, "a PNG picture such as font8 sheet draws, not a font file");
+    if (is_png(bytes)) throw Failure(path, "a PNG picture such as font8 sheet draws, not a font file");
 }
 
 void refuse_other_format(System& system, const std::string& path) {
-    refuse_other_format(path, system.start_of_regular_file(path, HEAD_BYTES));
+    refuse_other_format(path, start_of(system, path));
 }
 
 }  // namespace font8

@@ -14,6 +14,13 @@ bool is_gzip(std::string_view bytes);
 // compress(1)'s .Z format.
 bool is_lzw(std::string_view bytes);
 
+// A PNG picture, such as a sheet.
+bool is_png(std::string_view bytes);
+// A font of a kind that build reads (or gzip data, which may hold one).
+bool is_input_font(std::string_view bytes);
+// The start of a regular file `path`, enough to tell its kind; nothing for anything else.
+std::string start_of(System& system, const std::string& path);
+
 // A font file is any bytes at all, but a font, an archive or a picture given
 // in its place is a mistake worth naming: throws Failure saying what
 // `bytes`, the start of font file `path`, are, and which command takes them.

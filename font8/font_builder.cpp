@@ -105,8 +105,8 @@ void tally_code(BuildSummary& summary, std::uint32_t code, const std::optional<C
 void refuse_beyond_jis_x0208(InputFont& font, CodeOrder order, const std::string& output) {
     if (font.encoding() != FontEncoding::jis_x0208 || reaches_jis_x0208(order)) return;
     std::string reason = "--order ";
-    reason.append(name_of(order)).append(
-        " takes a font with a Unicode map; a JIS X 0208 font gives --order sjis, jis or jis0208");
+    reason.append(name_of(order))
+        .append(" takes a font with a Unicode map; a JIS X 0208 font gives --order sjis, jis or jis0208");
     throw Failure(output, reason);
 }
 

@@ -15,11 +15,15 @@
 #include "character_reader.h"
 #include "checker.h"
 #include "command_line.h"
+#include "diff.h"
 #include "failure.h"
+#include "file_kind.h"
 #include "files.h"
 #include "font_builder.h"
+#include "font_file_maker.h"
 #include "input_font_opener.h"
 #include "sheet.h"
+#include "sheet_reader.h"
 #include "show.h"
 #include "system.h"
 
@@ -39,9 +43,55 @@ int print(std::string_view text) {
     return EXIT_DONE;
 }
 
+// Writes `bytes` to output `path`.
+void write_bytes(System& system, const std::string& path, std::string_view bytes) {
+    system.write_output(path, [&](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+}
+
+// A sheet read back onto a font file: the base (which may be the output
+// itself, replaced only once the new one is complete), or a whole font.
+int build_from_sheet(System& system, const SheetBuildRequest& request) {
+    refuse_output_among_inputs(system, request.output, {request.sheet});
+    const SheetContents sheet = read_sheet(system, request.sheet, request.guess);
+    std::optional<std::string> base;
+    if (request.base) {
+        base = system.read_whole_file(*request.base);
+        refuse_other_format(*request.base, *base);
+    }
+    write_bytes(system, request.output, font_of_sheet(sheet, std::move(base), request.sheet));
+    return EXIT_DONE;
+}
+
+// Font source files, or their folder, back into the font file font2c made them of.
+int build_from_font_sources(System& system, const FontSourcesBuildRequest& request) {
+    refuse_output_among_inputs(system, request.output, request.inputs);
+    const std::vector<std::string> paths = font_source_files(system, request.inputs);
+    refuse_output_among_inputs(system, request.output, paths);
+    system.write_output(request.output, [&](std::FILE* file) {
+        return write_font_of_sources(system, paths, [&](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        });
+    });
+    return EXIT_DONE;
+}
+
+bool are_font_sources(System& system, const std::vector<std::string>& paths) {
+    return std::all_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        return is_font_source(path) || system.kind_of(path) == PathKind::folder;
+    });
+}
+
 int run_build(int argc, char** argv) {
-    const BuildRequest request = build_request(argc, argv);
+    const Arguments arguments = build_arguments(argc, argv);
     System& system = native_system();
+    const std::vector<std::string>& inputs = arguments.positional;
+    if (inputs.size() == 1 && is_png(start_of(system, inputs[0])))
+        return build_from_sheet(system, sheet_build_request(arguments));
+    if (are_font_sources(system, inputs))
+        return build_from_font_sources(system, font_sources_build_request(arguments));
+    const BuildRequest request = font_build_request(arguments);
     if (request.count) {
         const auto font = open_input_font(system, request.input, request.choice);
         return print(count_text(*request.count, plan_build(*font, request.order, request.input)));
@@ -85,6 +135,8 @@ int run_sheet(int argc, char** argv) {
     refuse_output_among_inputs(system, sheet.output, arguments.positional);
     const DrawingRequest drawing = drawing_request(arguments);
     sheet.layout.names = drawing.names;
+    sheet.layout.pixel_layout = drawing.reading.layout;
+    sheet.layout.first = drawing.reading.first;
     write_sheet(system, read_inputs(system, arguments.positional, drawing.reading), sheet.layout,
                 sheet.output);
     return EXIT_DONE;
@@ -108,6 +160,65 @@ int run_check(int argc, char** argv) {
     return system.write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
 }
 
+// The folder of a font source file: where the rest of its font is.
+std::string folder_of(const std::string& path) {
+    const std::string folder = path.substr(0, path.size() - file_name_of(path).size());
+    return folder.empty() ? "." : folder;
+}
+
+// A font built in memory as build would, its characters by code from --first.
+std::vector<InputCharacters> built_characters(System& system, const std::string& path,
+                                              const DiffRequest& request) {
+    const auto font = open_input_font(system, path, request.choice);
+    const BuildPlan plan = plan_build(*font, request.order, path);
+    InputCharacters input{path, {}, 8};
+    std::uint64_t code = request.guess.first;
+    const PixelLayout layout = request.guess.layout;
+    const auto built = build_font(*font, plan, layout, [&](const std::array<std::uint8_t, 8>& bytes) {
+        if (code > UINT32_MAX) throw Failure(path, "codes beyond 0xFFFFFFFF from --first");
+        input.characters.push_back({static_cast<std::uint32_t>(code++), rows_of(bytes, layout), {}});
+        return true;
+    });
+    if (!built || input.characters.empty()) return {};
+    return {input};
+}
+
+// The characters of one input of diff, of any kind that sheet or build reads.
+FontCharacters diff_input(System& system, const std::string& path, const DiffRequest& request) {
+    const std::string start = start_of(system, path);
+    if (is_png(start)) return font_characters(read_sheet(system, path, request.guess).inputs, path);
+    if (is_input_font(start)) return font_characters(built_characters(system, path, request), path);
+    Reading reading;
+    reading.layout = request.guess.layout;
+    reading.first = request.guess.first;
+    const bool folder = system.kind_of(path) == PathKind::folder;
+    if (folder || is_font_source(path)) {
+        const std::vector<std::string> files = font_source_files(system, {folder ? path : folder_of(path)});
+        return font_characters(read_inputs(system, files, reading), path);
+    }
+    return font_characters(read_inputs(system, {path}, reading), path);
+}
+
+// How many changed characters diff draws on the terminal.
+constexpr std::size_t CHANGES_SHOWN = 8;
+
+int run_diff(int argc, char** argv) {
+    const DiffRequest request = diff_request(argc, argv);
+    System& system = native_system();
+    if (request.sheet) refuse_output_among_inputs(system, *request.sheet, {request.a, request.b});
+    const FontCharacters a = diff_input(system, request.a, request);
+    const FontCharacters b = diff_input(system, request.b, request);
+    const std::vector<CharacterChange> changes = compare_fonts(a, b);
+    if (request.sheet && !changes.empty()) {
+        SheetLayout layout;
+        layout.columns = 2;
+        write_sheet(system, changes_to_draw(changes), layout, *request.sheet);
+    }
+    system.write_output(std::string(STANDARD_OUTPUT),
+                        [&](std::FILE* out) { return write_changes(changes, a, b, CHANGES_SHOWN, out); });
+    return changes.empty() ? EXIT_DONE : EXIT_DIFFERS;
+}
+
 int run(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "--version") return print("font8 " FONT8_VERSION "\n");
@@ -116,6 +227,7 @@ int run(int argc, char** argv) {
     if (command == "sheet") return run_sheet(argc, argv);
     if (command == "show") return run_show(argc, argv);
     if (command == "check") return run_check(argc, argv);
+    if (command == "diff") return run_diff(argc, argv);
     throw UsageError(command.empty() ? "no command" : "unknown command " + std::string(command));
 }
 

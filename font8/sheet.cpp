@@ -14,6 +14,7 @@
 #include "failure.h"
 #include "files.h"
 #include "hexdigits.h"
+#include "sheet_metadata.h"
 
 namespace font8 {
 namespace {
@@ -142,11 +143,14 @@ public:
 
     void fill(std::uint8_t level) { std::fill(pixels_.begin(), pixels_.end(), level); }
 
-    // Eight units from unit `x`: ink where a bit of `bits` is set (leftmost in bit 7), paper elsewhere.
-    void draw_bits(std::size_t x, std::uint8_t bits) {
+    // Eight units from unit `x`: ink where a bit of `bits` is set (leftmost
+    // in bit 7), paper elsewhere, in their changed levels where `changed` has a bit.
+    void draw_bits(std::size_t x, std::uint8_t bits, std::uint8_t changed = 0) {
         auto pixel = pixels_.begin() + static_cast<std::ptrdiff_t>(x * scale_);
         for (int column = 7; column >= 0; --column) {
-            const std::uint8_t level = (bits >> column & 1) != 0 ? INK : PAPER;
+            const bool set = (bits >> column & 1) != 0;
+            const bool marked = (changed >> column & 1) != 0;
+            const std::uint8_t level = marked ? (set ? CHANGED_INK : CHANGED_PAPER) : (set ? INK : PAPER);
             pixel = std::fill_n(pixel, scale_, level);
         }
     }
@@ -164,9 +168,11 @@ void draw_unit_row(UnitRow& line, const SheetGeometry& sheet, const CellRow& row
     line.fill(GAP);
     for (std::size_t i = 0; i < label.size(); ++i)
         line.draw_bits(i * CELL_UNITS, symbol_row(label[i], pixel_row));
-    for (std::size_t at = row.first; at < row.end; ++at)
-        line.draw_bits(sheet.grid_x() + (at - row.first) * PITCH_UNITS,
-                       (*row.characters)[at].rows[pixel_row]);
+    for (std::size_t at = row.first; at < row.end; ++at) {
+        const Character& character = (*row.characters)[at];
+        line.draw_bits(sheet.grid_x() + (at - row.first) * PITCH_UNITS, character.rows[pixel_row],
+                       character.changed[pixel_row]);
+    }
 }
 
 // Where libpng's output goes, and why it stopped.
@@ -259,13 +265,46 @@ std::vector<std::string> input_rows(const std::vector<InputCharacters>& inputs, 
     return texts;
 }
 
-// An iTXt "Comment" chunk for each text, pointing into `texts`.
-std::vector<png_text> comment_chunks(const std::vector<std::string>& texts) {
+bool marks_changes(const std::vector<InputCharacters>& inputs) {
+    return std::any_of(inputs.begin(), inputs.end(), [](const InputCharacters& input) {
+        return std::any_of(input.characters.begin(), input.characters.end(), [](const Character& character) {
+            return std::any_of(character.changed.begin(), character.changed.end(),
+                               [](std::uint8_t bits) { return bits != 0; });
+        });
+    });
+}
+
+// What reading the sheet back needs; none for a sheet of marked changes,
+// whose marks are no font's pixels.
+std::optional<std::string> metadata_of(const std::vector<InputCharacters>& inputs,
+                                       const SheetLayout& layout) {
+    if (marks_changes(inputs)) return std::nullopt;
+    SheetMetadata metadata;
+    metadata.scale = static_cast<std::uint32_t>(layout.scale);
+    metadata.columns = static_cast<std::uint32_t>(layout.columns);
+    metadata.layout = layout.pixel_layout;
+    metadata.first = layout.first;
+    for (const InputCharacters& input : inputs)
+        metadata.inputs.push_back({input.characters.front().code, input.characters.size(), input.last_bytes});
+    return metadata_text(metadata);
+}
+
+// An iTXt "Comment" chunk for each text, and the tEXt "font8" chunk of
+// `metadata` when there is one, pointing into them.
+std::vector<png_text> text_chunks(const std::vector<std::string>& texts,
+                                  const std::optional<std::string>& metadata) {
     std::vector<png_text> chunks(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         chunks[i].compression = PNG_ITXT_COMPRESSION_NONE;
         chunks[i].key = const_cast<png_charp>("Comment");  // libpng copies, never writes
         chunks[i].text = const_cast<png_charp>(texts[i].c_str());
+    }
+    if (metadata) {
+        png_text chunk{};
+        chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+        chunk.key = const_cast<png_charp>(SHEET_METADATA_KEYWORD);
+        chunk.text = const_cast<png_charp>(metadata->c_str());
+        chunks.push_back(chunk);
     }
     return chunks;
 }
@@ -305,7 +344,8 @@ void write_sheet(System& system, const std::vector<InputCharacters>& inputs, con
     const SheetGeometry sheet = geometry_of(inputs, layout);
     if (const auto reason = too_large(sheet, inputs)) throw Failure(path, *reason);
     const std::vector<std::string> texts = input_rows(inputs, sheet.columns);
-    const std::vector<png_text> chunks = comment_chunks(texts);
+    const std::optional<std::string> metadata = metadata_of(inputs, layout);
+    const std::vector<png_text> chunks = text_chunks(texts, metadata);
     UnitRow line(sheet);
     system.write_output(path, [&](std::FILE* file) {
         PngTarget target{file};

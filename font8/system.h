@@ -15,7 +15,7 @@
 namespace font8 {
 
 // What a path names, with links followed.
-enum class PathKind { regular, missing, other };
+enum class PathKind { regular, folder, missing, other };
 
 class System {
 public:

@@ -360,6 +360,7 @@ std::string start_of_regular_file(const std::string& path, std::size_t most) {
 PathKind kind_of(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? PathKind::missing : PathKind::other;
+    if (S_ISDIR(status.st_mode)) return PathKind::folder;
     return S_ISREG(status.st_mode) ? PathKind::regular : PathKind::other;
 }
 

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Font8, BuildCountMistakeTest,
     ::testing::Values(CountMistake{"neither characters nor files",
                                    {"build", TINY, "--count", "glyphs"},
-                                   "font8: --count is characters or files\n"},
+                                   "font8: --count of a build from a font is characters or files\n"},
                       CountMistake{"both a count and an output",
                                    {"build", TINY, "--count", "files", "-o", "out.fnt"},
                                    "font8: build takes one INPUT_FONT and either -o FONT_FILE or --count\n"},

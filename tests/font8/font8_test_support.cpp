@@ -112,4 +112,122 @@ Picture decode_png(const fs::path& path) {
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+struct PngFormat {
+    int color_type;
+    int bit_depth;
+    int interlace;
+    int channels;  // in the rows handed to libpng: gray (1 or 2 with alpha) or colour (3 or 4)
+};
+
+PngFormat format_of(PngForm form) {
+    switch (form) {
+        case PngForm::gray_alpha:
+        case PngForm::transparent_paper:
+            return {PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, 2};
+        case PngForm::rgb:
+            return {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, 3};
+        case PngForm::rgba:
+            return {PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, 4};
+        case PngForm::palette:
+            return {PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, 1};
+        case PngForm::gray16:
+            return {PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE, 1};
+        case PngForm::interlaced:
+            return {PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_ADAM7, 1};
+        case PngForm::gray:
+            break;
+    }
+    return {PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, 1};
+}
+
+// Row `y` of the picture in `format`: 16-bit samples big-endian, alpha opaque.
+std::vector<std::uint8_t> row_in(const Picture& picture, int y, const PngFormat& format, bool clear_paper) {
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t gray = picture.at(x, y);
+        if (clear_paper && gray == 255) {
+            row.insert(row.end(), {0, 0});
+            continue;
+        }
+        const int colours = format.channels >= 3 ? 3 : 1;
+        for (int c = 0; c < colours; ++c) {
+            row.push_back(gray);
+            if (format.bit_depth == 16) row.push_back(gray);
+        }
+        if (format.channels == 2 || format.channels == 4) row.push_back(255);
+    }
+    return row;
+}
+
+bool write_png_file(png_structp png, png_infop info, std::FILE* file, const Picture& picture,
+                    const PngFormat& format, bool clear_paper, png_text* text) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 format.bit_depth, format.color_type, format.interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::array<png_color, 256> palette{};
+    for (int i = 0; i < 256; ++i) {
+        const auto level = static_cast<png_byte>(255 - i);  // in another order than the levels
+        palette[static_cast<std::size_t>(i)] = {level, level, level};
+    }
+    if (format.color_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette.data(), 256);
+    if (text != nullptr) png_set_text(png, info, text, 1);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < picture.height; ++y) {
+            std::vector<std::uint8_t> row = row_in(picture, y, format, clear_paper);
+            if (format.color_type == PNG_COLOR_TYPE_PALETTE) {
+                for (std::uint8_t& index : row) index = static_cast<std::uint8_t>(255 - index);
+            }
+            png_write_row(png, row.data());
+        }
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool save_png(const fs::path& path, const Picture& picture, PngForm form,
+              const std::optional<std::string>& font8_text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = const_cast<png_charp>("font8");
+    text.text = const_cast<png_charp>(font8_text ? font8_text->c_str() : "");
+    const bool written = write_png_file(png, info, file, picture, format_of(form),
+                                        form == PngForm::transparent_paper, font8_text ? &text : nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}
+
+std::optional<std::string> font8_chunk(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::optional<std::string> found;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        png_textp texts = nullptr;
+        const int count = png_get_text(png, info, &texts, nullptr);
+        for (int i = 0; i < count; ++i) {
+            if (std::string_view(texts[i].key) == "font8")
+                found = std::string(texts[i].text, texts[i].text_length);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return found;
+}
+
 }  // namespace font8::testing

@@ -93,6 +93,20 @@ struct Picture {
 
 Picture decode_png(const std::filesystem::path& path);
 
+// How a paint program might save a sheet again.
+// `transparent_paper`: gray and alpha, every light pixel black and wholly
+// transparent, which shows white only when composited on white.
+enum class PngForm { gray, gray_alpha, rgb, rgba, palette, gray16, interlaced, transparent_paper };
+
+// Writes `picture` as a PNG of `form` with libpng, every gray level g as
+// (g, g, g) in colour, opaque but for `transparent_paper`; with a tEXt "font8" chunk of `font8_text`
+// when it is given. False when libpng fails.
+bool save_png(const std::filesystem::path& path, const Picture& picture, PngForm form,
+              const std::optional<std::string>& font8_text = std::nullopt);
+
+// The text of a PNG's "font8" chunk; none when it has none.
+std::optional<std::string> font8_chunk(const std::filesystem::path& path);
+
 // Whether the 8 x 8 units at unit (x, y) of a sheet show `glyph`: black ink
 // where its bits are set, white paper elsewhere, every unit `scale` pixels square.
 ::testing::AssertionResult shows(const Picture& picture, int scale, int x, int y, const Glyph& glyph);

@@ -69,5 +69,27 @@ TEST(Font8Sheet, OfFontSourceFilesIsThatOfTheirFontFile) {
     expect_sheet_of(decode_png(dir / "files.png"), padded, 4, 32);
 }
 
+// The README's picture is what sheet draws of the sample font today, and reads back into it.
+TEST(Font8Sheet, OfTheSampleFontIsTheReadmesPicture) {
+    ScratchDir dir;
+    const fs::path examples = fs::path(FONT8_TEST_DIR) / "../../examples";
+    ASSERT_EQ(run_font8(dir.path(), {"sheet", (examples / "hexdigits.fnt").string(), "-o", "drawn.png",
+                                     "--columns", "16"})
+                  .exit_status,
+              0);
+    const Picture kept = decode_png(examples / "hexdigits.png");
+    const Picture drawn = decode_png(dir / "drawn.png");
+    EXPECT_EQ(kept.width, drawn.width);
+    EXPECT_EQ(kept.height, drawn.height);
+    EXPECT_TRUE(kept.gray == drawn.gray)
+        << "examples/hexdigits.png is not what sheet draws: redraw it with "
+           "font8 sheet examples/hexdigits.fnt -o examples/hexdigits.png --columns 16";
+    EXPECT_EQ(font8_chunk(examples / "hexdigits.png"), font8_chunk(dir / "drawn.png"));
+    ASSERT_EQ(
+        run_font8(dir.path(), {"build", (examples / "hexdigits.png").string(), "-o", "back.fnt"}).exit_status,
+        0);
+    EXPECT_EQ(read_file(dir / "back.fnt"), read_file(examples / "hexdigits.fnt"));
+}
+
 }  // namespace
 }  // namespace font8::testing

@@ -124,7 +124,8 @@ private:
 
 ::testing::AssertionResult succeeded(const ToolRun& run) {
     if (run.exit_status == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "status " << run.exit_status << "\n" << run.output << run.error_output;
+    return ::testing::AssertionFailure() << "status " << run.exit_status << "\n"
+                                         << run.output << run.error_output;
 }
 
 // What glyphs should print for the first and last codes of each array, the

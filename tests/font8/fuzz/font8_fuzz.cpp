@@ -4,7 +4,10 @@
 //   0: an input font opened by its content (PSF1, PSF2, gzip, or BDF, PCF,
 //      TrueType through FreeType) and built as a whole in Unicode order;
 //   1: the same in the font's own order;
-//   2: a font source file, of the font number that the second byte gives.
+//   2: a font source file, of the font number that the second byte gives;
+//   3 (any first byte of 3 modulo 4, the others as before modulo 3): a sheet
+//      PNG read back (its chunk, or the scale and columns that the second
+//      byte gives), then made a font file.
 // Failure is the expected end of a bad input; anything else that escapes
 // (another exception, a sanitizer's report, a broken promise below) is a
 // finding.
@@ -14,11 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "failure.h"
+#include "files.h"
 #include "font_builder.h"
+#include "font_file_maker.h"
 #include "font_source_reader.h"
 #include "input_font_opener.h"
+#include "sheet_reader.h"
 
 namespace font8 {
 namespace {
@@ -85,12 +92,36 @@ void read_font_source(const std::string& text, std::uint8_t parameter) {
     check(contents.header.first_code == font2c::first_code_of(font_number), "first code of another file");
 }
 
+void read_sheet_png(const std::string& bytes, std::uint8_t parameter) {
+    SheetGuess guess;
+    guess.scale = 1U + (parameter & 3U);
+    guess.columns = 1U + (parameter >> 2U);
+    try {
+        const SheetContents sheet = read_sheet_bytes(bytes, guess, "fuzz.png");
+        check(sheet.inputs.size() == sheet.metadata.inputs.size(), "an input for each of the metadata");
+        for (std::size_t i = 0; i < sheet.inputs.size(); ++i) {
+            const std::vector<Character>& characters = sheet.inputs[i].characters;
+            check(characters.size() == sheet.metadata.inputs[i].count,
+                  "the characters that the metadata counts");
+            for (std::size_t at = 0; at < characters.size(); ++at)
+                check(characters[at].code == sheet.metadata.inputs[i].first_code + at, "consecutive codes");
+        }
+        const std::string font = font_of_sheet(sheet, std::nullopt, "fuzz.png");
+        check(!font.empty() && font.size() <= INPUT_LIMIT, "a font file of the sheet's characters");
+    } catch (const Failure&) {
+    }
+}
+
 }  // namespace
 }  // namespace font8
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+    if (data[0] % 4 == 3) {
+        font8::read_sheet_png(rest, data[1]);
+        return 0;
+    }
     switch (data[0] % 3) {
         case 0:
             font8::read_input_font(std::move(rest), false, data[1]);

@@ -1,0 +1,133 @@
+// font8 diff: two fonts of any kind that sheet and build read, compared
+// character by character, with cmp's exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "font8_test_support.h"
+
+namespace font8::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A font file, its font source files in src/ and its sheet, all of the same font.
+class Font8Diff : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write_file(dir_ / "font.fnt", font_);
+        fs::create_directory(dir_ / "src");
+        ASSERT_EQ(font2c_in(dir_ / "src", {"../font.fnt"}).exit_status, 0);
+        ASSERT_EQ(run_font8(dir_.path(), {"sheet", "font.fnt", "-o", "sheet.png"}).exit_status, 0);
+    }
+
+    ToolRun diff(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"diff"};
+        all.insert(all.end(), args.begin(), args.end());
+        return run_font8(dir_.path(), all);
+    }
+
+    ScratchDir dir_;
+    const std::string font_ = font_bytes(16384 + 8 * 30 + 5, 12);
+};
+
+TEST_F(Font8Diff, OfOneFontInEveryFormIsNone) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {{"font.fnt", "src"},
+                                                                    {"src/font01.c", "sheet.png"},
+                                                                    {"sheet.png", "font.fnt"},
+                                                                    {"font.fnt", "font.fnt"}};
+    for (const auto& [a, b] : pairs) {
+        const ToolRun run = diff({a, b});
+        EXPECT_EQ(run.exit_status, 0) << a << " " << b << ": " << run.error_output;
+        EXPECT_EQ(run.output, "0 characters differ (2079 in " + a + ", 2079 in " + b + ")\n");
+        EXPECT_EQ(run.error_output, "");
+    }
+}
+
+// One pixel set in character 0x0005 and the last byte of the partial last character changed.
+TEST_F(Font8Diff, TellsTheChangedCharactersWithBothGlyphs) {
+    std::string edited = font_;
+    edited[5 * 8 + 2] = static_cast<char>(0x10);
+    edited[5 * 8] = static_cast<char>(0x81);
+    edited.back() = static_cast<char>(edited.back() ^ 0x01);
+    std::string glyph(8, '\0');
+    glyph[0] = static_cast<char>(0x81);
+    glyph[2] = static_cast<char>(0x10);
+    std::string before = font_;
+    before.replace(5 * 8, 8, std::string(8, '\0'));
+    edited.replace(5 * 8, 8, glyph);
+    write_file(dir_ / "before.fnt", before);
+    write_file(dir_ / "after.fnt", edited);
+    const ToolRun run = diff({"before.fnt", "after.fnt"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.error_output, "");
+    const std::string header =
+        "2 characters differ (2079 in before.fnt, 2079 in after.fnt)\neach code: before.fnt left, after.fnt "
+        "right\n"
+        "\n0x0005   0x0005\n"
+        "         \u2580      \u2580\n"
+        "            \u2580    \n"
+        "                 \n"
+        "                 \n"
+        "\n0x081E   0x081E\n";
+    EXPECT_EQ(run.output.substr(0, header.size()), header);
+}
+
+// The partial last character made whole with zeros (the same pixels), and one character more.
+TEST_F(Font8Diff, CountsLengthsThatDiffer) {
+    write_file(dir_ / "longer.fnt", font_ + std::string(3, '\0') + std::string(8, '\xFF'));
+    const ToolRun run = diff({"font.fnt", "longer.fnt", "--sheet", "changes.png"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.output.substr(0, 59), "2 characters differ (2079 in font.fnt, 2080 in longer.fnt)\n");
+    EXPECT_NE(run.output.find("\nnone in font.fnt:\n0x081F   0x081F\n"), std::string::npos) << run.output;
+    const Picture picture = decode_png(dir_ / "changes.png");
+    EXPECT_EQ(picture.width, (33 + 18) * 4);
+    EXPECT_EQ(picture.height, (1 + 2 * 9) * 4);
+}
+
+TEST_F(Font8Diff, MarksTheChangedPixelsOnItsSheet) {
+    std::string edited = font_;
+    edited[40 * 8 + 3] = static_cast<char>(edited[40 * 8 + 3] ^ 0x20);  // pixel (2, 3) of 0x0028
+    write_file(dir_ / "edited.fnt", edited);
+    const ToolRun run = diff({"font.fnt", "edited.fnt", "--sheet", "changes.png"});
+    ASSERT_EQ(run.exit_status, 1) << run.error_output;
+    const Picture picture = decode_png(dir_ / "changes.png");
+    ASSERT_EQ(picture.width, (33 + 18) * 4);
+    ASSERT_EQ(picture.height, 10 * 4);
+    const bool was_set = (font_[40 * 8 + 3] & 0x20) != 0;
+    for (int side = 0; side < 2; ++side) {
+        const bool set = was_set != (side == 1);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool changed = x == 2 && y == 3;
+                const bool ink = ((side == 0 ? font_ : edited)[40 * 8 + y] >> (7 - x) & 1) != 0;
+                const int expected = changed ? (set ? 96 : 208) : (ink ? 0 : 255);
+                EXPECT_EQ(picture.at((33 + 9 * side + x) * 4 + 1, (1 + y) * 4 + 2), expected)
+                    << "side " << side << " pixel " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(Font8Diff, OfAFontBuildsItWithBuildsOptions) {
+    write_file(dir_ / "tiny.fnt", tiny_font(0x20, 0x7F));
+    const ToolRun same = diff({fixture("tiny.bdf").string(), "tiny.fnt", "--order", "unicode:0x20-0x7F"});
+    EXPECT_EQ(same.exit_status, 0) << same.error_output;
+    const ToolRun other = diff({fixture("tiny.bdf").string(), "tiny.fnt", "--order", "unicode:0x21-0x80"});
+    EXPECT_EQ(other.exit_status, 1) << other.error_output;
+}
+
+TEST_F(Font8Diff, EndsWith2OnTrouble) {
+    const ToolRun run = diff({"font.fnt", "missing.fnt"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.error_output, "font8: missing.fnt: No such file or directory\n");
+    EXPECT_EQ(run.output, "");
+    const ToolRun usage = diff({"font.fnt"});
+    EXPECT_EQ(usage.exit_status, 2);
+    EXPECT_EQ(usage.error_output.substr(0, 40), "font8: diff takes two inputs, A and B\nus");
+}
+
+}  // namespace
+}  // namespace font8::testing
