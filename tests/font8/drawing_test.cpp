@@ -187,7 +187,7 @@ TEST(Font8Drawing, SheetLabelsSingleByteCodesInTwoDigits) {
     ScratchDir dir;
     write_file(dir / "f.fnt", numbered_font(200));
     const ToolRun ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
-                                               "4", "--order", "cp437", "--from", "0x20", "--count", "1"});
+                                                 "4", "--order", "cp437", "--from", "0x20", "--count", "1"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
     constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};
     constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
