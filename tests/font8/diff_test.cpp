@@ -2,6 +2,8 @@
 // character by character, with cmp's exit statuses.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,7 +43,11 @@ TEST_F(Font8Diff, OfOneFontInEveryFormIsNone) {
     for (const auto& [a, b] : pairs) {
         const ToolRun run = diff({a, b});
         EXPECT_EQ(run.exit_status, 0) << a << " " << b << ": " << run.error_output;
-        EXPECT_EQ(run.output, "0 characters differ (2079 in " + a + ", 2079 in " + b + ")\n");
+        EXPECT_EQ(run.output, std::string("0 characters differ (2079 in ")
+                                  .append(a)
+                                  .append(", 2079 in ")
+                                  .append(b)
+                                  .append(")\n"));
         EXPECT_EQ(run.error_output, "");
     }
 }
@@ -49,15 +55,15 @@ TEST_F(Font8Diff, OfOneFontInEveryFormIsNone) {
 // One pixel set in character 0x0005 and the last byte of the partial last character changed.
 TEST_F(Font8Diff, TellsTheChangedCharactersWithBothGlyphs) {
     std::string edited = font_;
-    edited[5 * 8 + 2] = static_cast<char>(0x10);
-    edited[5 * 8] = static_cast<char>(0x81);
+    edited[5 * std::size_t{8} + 2] = static_cast<char>(0x10);
+    edited[5 * std::size_t{8}] = static_cast<char>(0x81);
     edited.back() = static_cast<char>(edited.back() ^ 0x01);
     std::string glyph(8, '\0');
     glyph[0] = static_cast<char>(0x81);
     glyph[2] = static_cast<char>(0x10);
     std::string before = font_;
-    before.replace(5 * 8, 8, std::string(8, '\0'));
-    edited.replace(5 * 8, 8, glyph);
+    before.replace(5 * std::size_t{8}, 8, std::string(8, '\0'));
+    edited.replace(5 * std::size_t{8}, 8, glyph);
     write_file(dir_ / "before.fnt", before);
     write_file(dir_ / "after.fnt", edited);
     const ToolRun run = diff({"before.fnt", "after.fnt"});
@@ -89,20 +95,21 @@ TEST_F(Font8Diff, CountsLengthsThatDiffer) {
 
 TEST_F(Font8Diff, MarksTheChangedPixelsOnItsSheet) {
     std::string edited = font_;
-    edited[40 * 8 + 3] = static_cast<char>(edited[40 * 8 + 3] ^ 0x20);  // pixel (2, 3) of 0x0028
+    edited[40 * std::size_t{8} + 3] =
+        static_cast<char>(edited[40 * std::size_t{8} + 3] ^ 0x20);  // pixel (2, 3) of 0x0028
     write_file(dir_ / "edited.fnt", edited);
     const ToolRun run = diff({"font.fnt", "edited.fnt", "--sheet", "changes.png"});
     ASSERT_EQ(run.exit_status, 1) << run.error_output;
     const Picture picture = decode_png(dir_ / "changes.png");
     ASSERT_EQ(picture.width, (33 + 18) * 4);
     ASSERT_EQ(picture.height, 10 * 4);
-    const bool was_set = (font_[40 * 8 + 3] & 0x20) != 0;
+    const bool was_set = (font_[40 * std::size_t{8} + 3] & 0x20) != 0;
     for (int side = 0; side < 2; ++side) {
         const bool set = was_set != (side == 1);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
                 const bool changed = x == 2 && y == 3;
-                const bool ink = ((side == 0 ? font_ : edited)[40 * 8 + y] >> (7 - x) & 1) != 0;
+                const bool ink = ((side == 0 ? font_ : edited)[40 * std::size_t{8} + y] >> (7 - x) & 1) != 0;
                 const int expected = changed ? (set ? 96 : 208) : (ink ? 0 : 255);
                 EXPECT_EQ(picture.at((33 + 9 * side + x) * 4 + 1, (1 + y) * 4 + 2), expected)
                     << "side " << side << " pixel " << x << ", " << y;

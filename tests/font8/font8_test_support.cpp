@@ -1,5 +1,6 @@
 #include "font8_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <png.h>
@@ -182,7 +183,8 @@ bool write_png_file(png_structp png, png_infop info, std::FILE* file, const Pict
         for (int y = 0; y < picture.height; ++y) {
             std::vector<std::uint8_t> row = row_in(picture, y, format, clear_paper);
             if (format.color_type == PNG_COLOR_TYPE_PALETTE) {
-                for (std::uint8_t& index : row) index = static_cast<std::uint8_t>(255 - index);
+                std::transform(row.begin(), row.end(), row.begin(),
+                               [](std::uint8_t index) { return static_cast<std::uint8_t>(255 - index); });
             }
             png_write_row(png, row.data());
         }

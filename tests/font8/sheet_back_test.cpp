@@ -3,6 +3,8 @@
 // same, and everything that would be a wrong byte is refused by name.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -66,16 +68,17 @@ TEST_P(Font8SheetRoundTrip, BuildsTheFontFileThatSheetDrew) {
 
 INSTANTIATE_TEST_SUITE_P(
     Geometries, Font8SheetRoundTrip,
-    ::testing::Values(Geometry{"Defaults", 256 * 8, {}}, Geometry{"OneCharacter", 8, {}},
-                      Geometry{"PartialLastCharacter", 100 * 8 + 3, {}},
-                      Geometry{"OnlyAPartialCharacter", 5, {"--layout", "columns"}},
-                      Geometry{"Scale1", 300 * 8, {"--scale", "1", "--columns", "17"}},
-                      Geometry{"Scale7Columns1", 20 * 8, {"--scale", "7", "--columns", "1"}},
-                      Geometry{"RowsLsb", 70 * 8 + 6, {"--layout", "rows-lsb", "--columns", "9"}},
-                      Geometry{"Columns", 70 * 8, {"--layout", "columns", "--scale", "2"}},
-                      Geometry{"FirstCode", 64 * 8 + 1, {"--first", "0x1FFF0", "--columns", "5"}},
-                      Geometry{"JisLabels", 200 * 8, {"--order", "jis0208", "--columns", "94"}},
-                      Geometry{"WholePlane0", 65536 * 8, {"--scale", "1", "--columns", "256"}}),
+    ::testing::Values(
+        Geometry{"Defaults", 256 * std::size_t{8}, {}}, Geometry{"OneCharacter", 8, {}},
+        Geometry{"PartialLastCharacter", 100 * std::size_t{8} + 3, {}},
+        Geometry{"OnlyAPartialCharacter", 5, {"--layout", "columns"}},
+        Geometry{"Scale1", 300 * std::size_t{8}, {"--scale", "1", "--columns", "17"}},
+        Geometry{"Scale7Columns1", 20 * std::size_t{8}, {"--scale", "7", "--columns", "1"}},
+        Geometry{"RowsLsb", 70 * std::size_t{8} + 6, {"--layout", "rows-lsb", "--columns", "9"}},
+        Geometry{"Columns", 70 * std::size_t{8}, {"--layout", "columns", "--scale", "2"}},
+        Geometry{"FirstCode", 64 * std::size_t{8} + 1, {"--first", "0x1FFF0", "--columns", "5"}},
+        Geometry{"JisLabels", 200 * std::size_t{8}, {"--order", "jis0208", "--columns", "94"}},
+        Geometry{"WholePlane0", 65536 * std::size_t{8}, {"--scale", "1", "--columns", "256"}}),
     [](const ::testing::TestParamInfo<Geometry>& info) { return std::string(info.param.name); });
 
 // The font source files of a font, drawn on one sheet (one input each), read back into their font file.
@@ -109,20 +112,22 @@ class Font8SheetEdit : public ::testing::TestWithParam<Edit> {};
 TEST_P(Font8SheetEdit, ChangesExactlyThatBit) {
     const Edit& edit = GetParam();
     ScratchDir dir;
-    const std::string font = font_bytes(50 * 8, 3);
+    const std::string font = font_bytes(50 * std::size_t{8}, 3);
     write_file(dir / "font.fnt", font);
     ASSERT_EQ(run_font8(dir.path(), {"sheet", "font.fnt", "-o", "s.png", "--scale", "3", "--columns", "16",
                                      "--layout", edit.layout})
                   .exit_status,
               0);
     Picture picture = decode_png(dir / "s.png");
-    const bool was_set = (static_cast<std::uint8_t>(font[edit.index * 8 + edit.byte]) & edit.bit) != 0;
+    const bool was_set =
+        (static_cast<std::uint8_t>(font[std::size_t{8} * edit.index + edit.byte]) & edit.bit) != 0;
     paint_unit(picture, 3, 16, edit.index, edit.x, edit.y, was_set ? 255 : 0);
     ASSERT_TRUE(save_png(dir / "edited.png", picture, PngForm::gray, font8_chunk(dir / "s.png")));
     const ToolRun run = run_font8(dir.path(), {"build", "edited.png", "-o", "back.fnt"});
     ASSERT_EQ(run.exit_status, 0) << run.error_output;
     std::string expected = font;
-    expected[edit.index * 8 + edit.byte] = static_cast<char>(expected[edit.index * 8 + edit.byte] ^ edit.bit);
+    expected[std::size_t{8} * edit.index + edit.byte] =
+        static_cast<char>(expected[std::size_t{8} * edit.index + edit.byte] ^ edit.bit);
     EXPECT_EQ(read_file(dir / "back.fnt"), expected);
 }
 
@@ -145,7 +150,7 @@ class Font8SheetResaved : public ::testing::TestWithParam<Resave> {};
 // Saved again without the font8 chunk: the options that sheet took tell the geometry.
 TEST_P(Font8SheetResaved, ReadsTheSameWithSheetsOptions) {
     ScratchDir dir;
-    const std::string font = font_bytes(45 * 8, 9);
+    const std::string font = font_bytes(45 * std::size_t{8}, 9);
     write_file(dir / "font.fnt", font);
     const std::vector<std::string> options = {"--scale", "2", "--columns", "8", "--layout", "columns"};
     std::vector<std::string> sheet = {"sheet", "font.fnt", "-o", "s.png"};
@@ -172,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A sheet of part of a font replaces those characters of the base, which may be the output itself.
 TEST(Font8SheetBack, PartOfAFontGoesOntoItsBase) {
     ScratchDir dir;
-    const std::string font = font_bytes(300 * 8 + 4, 2);
-    std::string other = font_bytes(300 * 8 + 4, 8);
+    const std::string font = font_bytes(300 * std::size_t{8} + 4, 2);
+    std::string other = font_bytes(300 * std::size_t{8} + 4, 8);
     write_file(dir / "base.fnt", font);
     write_file(dir / "other.fnt", other);
     ASSERT_EQ(run_font8(dir.path(), {"sheet", "other.fnt", "-o", "part.png", "--from", "40", "--count", "25"})
@@ -182,7 +187,8 @@ TEST(Font8SheetBack, PartOfAFontGoesOntoItsBase) {
     const ToolRun run = run_font8(dir.path(), {"build", "part.png", "--base", "base.fnt", "-o", "base.fnt"});
     ASSERT_EQ(run.exit_status, 0) << run.error_output;
     std::string expected = font;
-    expected.replace(40 * 8, 25 * 8, other, 40 * 8, 25 * 8);
+    expected.replace(40 * std::size_t{8}, 25 * std::size_t{8}, other, 40 * std::size_t{8},
+                     25 * std::size_t{8});
     EXPECT_EQ(read_file(dir / "base.fnt"), expected);
 }
 
@@ -240,7 +246,7 @@ class Font8SheetRefusal : public ::testing::TestWithParam<Refusal> {};
 // Refused with the message, exit status 2 and no output file.
 TEST_P(Font8SheetRefusal, NamesWhatIsWrong) {
     ScratchDir dir;
-    write_file(dir / "font.fnt", font_bytes(40 * 8, 4));
+    write_file(dir / "font.fnt", font_bytes(40 * std::size_t{8}, 4));
     ASSERT_EQ(run_font8(dir.path(), {"sheet", "font.fnt", "-o", "s.png", "--scale", "2", "--columns", "8"})
                   .exit_status,
               0);
@@ -329,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
             "--scale and --columns"},
         Refusal{"InkInAnEmptyPlace",
                 [](const fs::path& dir) {
-                    write_file(dir / "short.fnt", font_bytes(37 * 8, 4));
+                    write_file(dir / "short.fnt", font_bytes(37 * std::size_t{8}, 4));
                     ASSERT_EQ(run_font8(dir, {"sheet", "short.fnt", "-o", "s.png", "--scale", "2",
                                               "--columns", "8"})
                                   .exit_status,
