@@ -143,7 +143,14 @@ bool is_font_source(const std::string& path) {
 
 FontSourceContents read_font_source_file(System& system, const std::string& path) {
     const std::string text = system.read_whole_file(path);
-    FontSourceReading source = font2c::read_font_source(text, font_source_of(path).number);
+    const FontSource file = font_source_of(path);
+    // A file that the next one of its font follows must hold every character
+    // its header counts: only the last may end short.
+    const std::string next = file.folder + font2c::font_source_name(file.number + 1).c_str();
+    const font2c::FontSourcePlace place = system.kind_of(next) == PathKind::regular
+                                              ? font2c::FontSourcePlace::followed
+                                              : font2c::FontSourcePlace::last;
+    FontSourceReading source = font2c::read_font_source(text, file.number, place);
     if (source.error)
         throw Failure(path, "line " + std::to_string(source.error->line) + ": " + source.error->reason);
     return std::move(source.contents);

@@ -191,5 +191,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "font8: check takes FONT_FILE [DIR]\n"}),
     NameFromWhat());
 
+// A file that another follows must hold every character its header counts:
+// one cut short by an entry would shift every later character by a byte.
+TEST(Font8FontSources, FollowedFileEndingShortIsRefused) {
+    ScratchDir dir;
+    write_file(dir / "font.fnt", font_bytes(16384 + 8, 6));
+    ASSERT_EQ(font2c_in(dir.path(), {"font.fnt"}).exit_status, 0);
+    std::string text = read_file(dir / "font01.c");
+    const std::size_t closing = text.rfind("\r\n};");
+    ASSERT_NE(closing, std::string::npos);
+    text.erase(closing - 5, 5);  // the last entry, ",0xHH"
+    write_file(dir / "font01.c", text);
+    const std::string refusal =
+        "font8: font01.c: line 2056: the array holds 16383 bytes of the 16384 its header "
+        "counts, and another font source file follows\n";
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"sheet", "font01.c", "-o", "sheet.png"},
+                                               {"show", "font01.c"},
+                                               {"build", ".", "-o", "back.fnt"}}) {
+        const ToolRun run = run_font8(dir.path(), args);
+        EXPECT_EQ(run.exit_status, 2) << args[0];
+        EXPECT_EQ(run.error_output, refusal) << args[0];
+        EXPECT_EQ(run.output, "") << args[0];
+    }
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"font.fnt", "font01.c", "font02.c"}));
+}
+
 }  // namespace
 }  // namespace font8::testing
