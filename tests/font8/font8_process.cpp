@@ -48,11 +48,23 @@ void set_limit(decltype(RLIMIT_CPU) resource, const std::optional<rlim_t>& most)
 
 }  // namespace
 
+// Another user may be unable to reach the build folder (a clone under
+// /root): that user runs a copy of font8 from a folder anyone may enter.
+font2c::testing::Tool Font8Child::runnable_by(const std::optional<uid_t>& user) {
+    const font2c::testing::Tool& tool = font8_under_test();
+    if (!user) return tool;
+    const std::filesystem::path copy = capture_ / tool.path.filename();
+    std::filesystem::copy_file(tool.path, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    std::filesystem::permissions(capture_.path(), std::filesystem::perms(0755));
+    return {copy, tool.launcher};
+}
+
 Font8Child::Font8Child(const std::filesystem::path& folder, const std::vector<std::string>& args,
                        const ChildSetup& setup) {
     const int output_fd = setup.output ? *setup.output : open_capture(capture_ / "stdout");
     const int error_fd = setup.error_output ? *setup.error_output : open_capture(capture_ / "stderr");
-    const std::vector<std::string> command = font2c::testing::command_of(font8_under_test(), args);
+    const std::vector<std::string> command = font2c::testing::command_of(runnable_by(setup.user), args);
     pid_ = ::fork();
     if (pid_ == 0) exec_font8(folder, command, output_fd, error_fd, setup);
     if (!setup.output) ::close(output_fd);

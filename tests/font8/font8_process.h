@@ -43,6 +43,8 @@ public:
     ToolRun wait();
 
 private:
+    font2c::testing::Tool runnable_by(const std::optional<uid_t>& user);
+
     font2c::testing::ScratchDir capture_;
     pid_t pid_ = -1;
 };
