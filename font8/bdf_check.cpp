@@ -31,9 +31,12 @@ std::string_view value_of(std::string_view line) {
     return rest.substr(0, rest.find_first_of(WHITESPACE));
 }
 
+// Built by appending: GCC 12 takes the inlined copies of operator+ for
+// overlapping ones (-Wrestrict) in optimized builds.
 std::string quoted(std::string_view text) {
-    if (text.size() <= QUOTED_MOST) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, QUOTED_MOST)) + "...\"";
+    std::string result = "\"";
+    if (text.size() <= QUOTED_MOST) return result.append(text).append("\"");
+    return result.append(text.substr(0, QUOTED_MOST)).append("...\"");
 }
 
 std::optional<std::int64_t> integer_of(std::string_view text) {
