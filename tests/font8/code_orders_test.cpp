@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,14 @@ struct OrderCase {
 
 class CodeOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
+// A character for a failure message, by its code point in hexadecimal.
+std::string text_of(const std::optional<char32_t>& character) {
+    if (!character) return "none";
+    std::ostringstream text;
+    text << std::hex << static_cast<std::uint32_t>(*character);
+    return text.str();
+}
+
 TEST_P(CodeOrderTest, EveryCodeIsWhatIconvMakesOfIt) {
     const OrderCase& c = GetParam();
     Converter to_utf32("UTF-32LE", c.charset);
@@ -106,9 +115,8 @@ TEST_P(CodeOrderTest, EveryCodeIsWhatIconvMakesOfIt) {
         const auto given = unicode_of(c.order, code);
         if (expected) ++codes;
         if (given != expected && ++wrong <= 5) {
-            ADD_FAILURE() << std::hex << "code 0x" << code << ": iconv "
-                          << (expected ? std::to_string(*expected) : "none") << ", order "
-                          << (given ? std::to_string(*given) : "none");
+            ADD_FAILURE() << std::hex << "code 0x" << code << ": iconv " << text_of(expected) << ", order "
+                          << text_of(given);
         }
     }
     EXPECT_EQ(wrong, 0U);
