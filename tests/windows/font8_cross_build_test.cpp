@@ -43,12 +43,12 @@ TEST_P(Font8CrossBuild, WritesTheFontFileAndSheetOfTheLinuxBuild) {
 
     ScratchDir windows;
     ScratchDir reference;
-    const Ended windows_build = run_font8(windows.path(), args);
+    const ToolRun windows_build = run_font8(windows.path(), args);
     ASSERT_EQ(windows_build.exit_status, 0) << windows_build.error_output;
     ASSERT_EQ(run_tool(reference.path(), args, linux_font8).exit_status, 0);
     EXPECT_EQ(read_file(windows / "font.fnt"), read_file(reference / "font.fnt"));
 
-    const Ended windows_sheet = run_font8(windows.path(), sheet);
+    const ToolRun windows_sheet = run_font8(windows.path(), sheet);
     ASSERT_EQ(windows_sheet.exit_status, 0) << windows_sheet.error_output;
     ASSERT_EQ(run_tool(reference.path(), sheet, linux_font8).exit_status, 0);
     EXPECT_EQ(read_file(windows / "sheet.png"), read_file(reference / "sheet.png"));
