@@ -344,6 +344,10 @@ std::string read_whole_file(const std::string& path) {
 }
 
 std::string start_of_regular_file(const std::string& path, std::size_t most) {
+    // Only a regular file is opened: opening a FIFO, even to close it at
+    // once, would let its writer in and then leave it writing to no reader.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return {};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return {};
     struct stat status {};
