@@ -28,7 +28,9 @@
 namespace font8::testing {
 
 #ifdef FONT8_TESTS_SANITIZED
-inline constexpr int BUDGET_FACTOR = 4;
+// AddressSanitizer's own memory in a font8 run is some 60 MiB, whatever the
+// input: what the budgets look for (growth with the input) shows beside it.
+inline constexpr int BUDGET_FACTOR = 6;
 #else
 inline constexpr int BUDGET_FACTOR = 1;
 #endif
