@@ -20,6 +20,8 @@ namespace {
 constexpr std::uint32_t CELL_UNITS = 8;
 constexpr std::uint32_t PITCH_UNITS = CELL_UNITS + 1;
 constexpr std::uint32_t LEAST_LABEL_SYMBOLS = 4;
+// Far more than the metadata of a sheet of many inputs, or its comments.
+constexpr png_alloc_size_t MOST_CHUNK_BYTES = png_alloc_size_t{1} << 20;
 
 // Where libpng's input comes from, and why it stopped.
 struct PngSource {
@@ -65,6 +67,9 @@ public:
         png_set_error_fn(png_, &source, stop_png, ignore_png_warning);
         png_set_user_limits(png_, static_cast<png_uint_32>(MOST_PIXELS_A_SIDE),
                             static_cast<png_uint_32>(MOST_PIXELS_A_SIDE));
+        // A text chunk is held whole while it is read: its length in the
+        // file, not the file's own size, would otherwise set what is allocated.
+        png_set_chunk_malloc_max(png_, MOST_CHUNK_BYTES);
     }
     ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     PngReader(const PngReader&) = delete;
@@ -153,6 +158,14 @@ std::string size_text(std::uint64_t width, std::uint64_t height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
+// How many rows of cells the inputs take, counted before any is made: a
+// chunk's counts may be any, and the picture's height bounds the rows.
+std::uint64_t row_count_of_inputs(const SheetMetadata& metadata) {
+    std::uint64_t rows = 0;
+    for (const SheetInput& input : metadata.inputs) rows += (input.count + metadata.columns - 1) / metadata.columns;
+    return rows;
+}
+
 // The rows of cells that the chunk's inputs, or the guess, give.
 std::vector<CellRow> rows_of_inputs(const SheetMetadata& metadata) {
     std::vector<CellRow> rows;
@@ -195,12 +208,13 @@ Grid grid_of(const SheetMetadata& metadata, std::uint64_t width, std::uint64_t h
     grid.grid_x = width_units - cells_units + 1;
     const std::uint64_t rows = height_units / PITCH_UNITS;
     if (counted) {
-        grid.rows = rows_of_inputs(metadata);
-        if (grid.rows.size() != rows) {
+        const std::uint64_t counted_rows = row_count_of_inputs(metadata);
+        if (counted_rows != rows) {
             throw Failure(name, size_text(width, height) + " hold " + std::to_string(rows) +
-                                    " rows of cells where the sheet had " + std::to_string(grid.rows.size()) +
+                                    " rows of cells where the sheet had " + std::to_string(counted_rows) +
                                     ": cropped or scaled");
         }
+        grid.rows = rows_of_inputs(metadata);
         return grid;
     }
     const std::uint32_t first = metadata.inputs.front().first_code;
@@ -426,7 +440,34 @@ void decode_interlaced(const PngReader& reader, const PngSource& source, SheetDe
     for (std::uint64_t y = 0; y < height; ++y) decoder.take_row(y, rows[y], channels);
 }
 
+// libpng allocates a chunk's declared length before it reads the chunk: a
+// chunk said to run past the end of the file is refused first, so that what
+// is allocated stays within the file's own size.
+void refuse_chunk_past_end(std::string_view bytes, const std::string& name) {
+    constexpr std::size_t SIGNATURE = 8;
+    constexpr std::size_t HEAD = 8;  // length and type
+    constexpr std::size_t CRC = 4;
+    std::size_t at = SIGNATURE;
+    while (bytes.size() >= at + HEAD) {
+        std::uint64_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i) length = length << 8U | static_cast<std::uint8_t>(bytes[at + i]);
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (length + CRC > bytes.size() - at - HEAD) {
+            // A chunk's type is four letters; anything else is not shown.
+            const bool named = std::all_of(type.begin(), type.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            });
+            std::string chunk = "a chunk";
+            if (named) chunk = "its " + std::string(type) + " chunk";
+            throw Failure(name, "not a PNG that font8 reads: " + chunk + " runs past the end of the file");
+        }
+        if (type == "IEND") return;
+        at += HEAD + length + CRC;
+    }
+}
+
 SheetContents decode_sheet(PngSource& source, const SheetGuess& guess, const std::string& name) {
+    refuse_chunk_past_end(source.bytes, name);
     const PngReader reader(source);
     int passes = 1;
     if (!read_png_info(reader, passes)) fail_png(source, name);

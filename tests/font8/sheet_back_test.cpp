@@ -350,6 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotAPng",
                 [](const fs::path& dir) { write_file(dir / "bad.png", "\x89PNG\r\n\x1a\nnot really"); },
                 {},
+                "not a PNG that font8 reads: its real chunk runs past the end of the file"},
+        Refusal{"NoChunkAfterTheSignature",
+                [](const fs::path& dir) { write_file(dir / "bad.png", "\x89PNG\r\n\x1a\n"); },
+                {},
                 "not a PNG that font8 reads: the PNG ends too soon"},
         Refusal{"DamagedData",
                 [](const fs::path& dir) {
@@ -358,7 +362,26 @@ INSTANTIATE_TEST_SUITE_P(
                     write_file(dir / "bad.png", bytes);
                 },
                 {},
-                "not a PNG that font8 reads: the PNG ends too soon"},
+                "not a PNG that font8 reads: its IDAT chunk runs past the end of the file"},
+        // A text chunk that says it is 1.8 GB long, in a file of a few hundred
+        // bytes: refused before anything of that length is allocated.
+        Refusal{"TextChunkLongerThanTheFile",
+                [](const fs::path& dir) {
+                    std::string bytes = read_file(dir / "s.png");
+                    bytes.insert(33, std::string("\x6E\x97\x00\x18iTXtComment", 15));
+                    write_file(dir / "bad.png", bytes);
+                },
+                {},
+                "not a PNG that font8 reads: its iTXt chunk runs past the end of the file"},
+        // Counts that make half a billion rows of cells, on a sheet of five.
+        Refusal{"ChunkCountingMoreRowsThanThePicture",
+                [](const fs::path& dir) {
+                    ASSERT_TRUE(save_png(
+                        dir / "bad.png", sheet_picture(dir), PngForm::gray,
+                        "version 1\nscale 2\ncolumns 8\nlayout rows\nfirst 0\ninput 0 4294967296 8\n"));
+                },
+                {},
+                "210 x 92 pixels hold 5 rows of cells where the sheet had 536870912: cropped or scaled"},
         Refusal{
             "TooLarge",
             [](const fs::path& dir) {
