@@ -73,7 +73,7 @@ FontCharacters font_characters(std::vector<InputCharacters> inputs, const std::s
 }
 
 bool write_changes(const std::vector<CharacterChange>& changes, const FontCharacters& a,
-                   const FontCharacters& b, std::size_t shown, std::FILE* out) {
+                   const FontCharacters& b, std::size_t shown, ShowStyle style, std::FILE* out) {
     std::string text =
         std::to_string(changes.size()) + (changes.size() == 1 ? " character differs" : " characters differ");
     text += " (" + std::to_string(a.characters.size()) + " in " + a.name + ", " +
@@ -86,7 +86,7 @@ bool write_changes(const std::vector<CharacterChange>& changes, const FontCharac
         if (!change.in_a) note = "\nnone in " + a.name + ":\n";
         if (!change.in_b) note = "\nnone in " + b.name + ":\n";
         if (std::fputs(note.c_str(), out) == EOF) return false;
-        if (!show({{a.name, {change.a, change.b}, 8}}, CodeNames::hexadecimal, out)) return false;
+        if (!show({{a.name, {change.a, change.b}, 8}}, CodeNames::hexadecimal, style, out)) return false;
     }
     if (changes.size() > shown) {
         text = "\nand " + std::to_string(changes.size() - shown) + " more\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "character_reader.h"
+#include "show.h"
 
 namespace font8 {
 
@@ -37,7 +38,7 @@ FontCharacters font_characters(std::vector<InputCharacters> inputs, const std::s
 // What diff prints: how many characters differ and, for the first
 // `shown`, the code and both glyphs side by side. False when it could not be written.
 bool write_changes(const std::vector<CharacterChange>& changes, const FontCharacters& a,
-                   const FontCharacters& b, std::size_t shown, std::FILE* out);
+                   const FontCharacters& b, std::size_t shown, ShowStyle style, std::FILE* out);
 
 // The changed characters of both, a pair a row, as a sheet does.
 std::vector<InputCharacters> changes_to_draw(const std::vector<CharacterChange>& changes);

@@ -7,6 +7,12 @@
 
 namespace font8 {
 
+// font8's exit statuses, as cmp's and diff's: 1 only for check's and diff's
+// difference; 2 for trouble of any kind.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_DIFFERS = 1;
+inline constexpr int EXIT_TROUBLE = 2;
+
 class Failure : public std::runtime_error {
 public:
     Failure(std::string file, const std::string& reason)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "failure.h"
+#include "windows_rules.h"
 
 namespace font8 {
 
@@ -17,8 +18,12 @@ void refuse_output_among_inputs(System& system, const std::string& output,
 }
 
 std::string file_name_of(const std::string& path) {
+#ifdef _WIN32
+    return path.substr(windows::file_name_start(path));
+#else
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+#endif
 }
 
 }  // namespace font8

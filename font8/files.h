@@ -31,7 +31,8 @@ inline constexpr const char* READ_ONLY_OUTPUT = "read-only: not replaced; make i
 void refuse_output_among_inputs(System& system, const std::string& output,
                                 const std::vector<std::string>& inputs);
 
-// The last part of a path.
+// The last part of a path: after its last /, and on Windows its last \\ or
+// the colon of a drive ("C:font.fnt").
 std::string file_name_of(const std::string& path);
 
 }  // namespace font8

@@ -30,10 +30,6 @@
 namespace font8 {
 namespace {
 
-// As cmp and diff: 1 only for check's difference; 2 for trouble of any kind.
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_DIFFERS = 1;
-constexpr int EXIT_TROUBLE = 2;
 
 // What --help, --version and build --count print, on standard output.
 int print(std::string_view text) {
@@ -147,8 +143,9 @@ int run_show(int argc, char** argv) {
     const DrawingRequest drawing = drawing_request(arguments);
     System& system = native_system();
     const std::vector<InputCharacters> inputs = read_inputs(system, arguments.positional, drawing.reading);
+    const ShowStyle style = system.standard_output_shows_blocks() ? ShowStyle::blocks : ShowStyle::plain;
     system.write_output(std::string(STANDARD_OUTPUT),
-                        [&](std::FILE* out) { return show(inputs, drawing.names, out); });
+                        [&](std::FILE* out) { return show(inputs, drawing.names, style, out); });
     return EXIT_DONE;
 }
 
@@ -214,8 +211,10 @@ int run_diff(int argc, char** argv) {
         layout.columns = 2;
         write_sheet(system, changes_to_draw(changes), layout, *request.sheet);
     }
-    system.write_output(std::string(STANDARD_OUTPUT),
-                        [&](std::FILE* out) { return write_changes(changes, a, b, CHANGES_SHOWN, out); });
+    const ShowStyle style = system.standard_output_shows_blocks() ? ShowStyle::blocks : ShowStyle::plain;
+    system.write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
+        return write_changes(changes, a, b, CHANGES_SHOWN, style, out);
+    });
     return changes.empty() ? EXIT_DONE : EXIT_DIFFERS;
 }
 

@@ -1,6 +1,7 @@
 #include "show.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -37,18 +38,27 @@ std::string_view block(bool top, bool bottom) {
     return " ";
 }
 
-// A line of codes and four of pixels for characters [group, end).
+// Pixel row `row` as "#" for ink and "." for paper.
+std::string_view plain(std::uint8_t row, int x) {
+    return (row >> x & 1) != 0 ? "#" : ".";
+}
+
+// A line of codes, then lines of pixels for characters [group, end): each
+// line `rows_a_line` pixel rows of every character.
 void append_group(std::string& text, const std::vector<Character>& characters, std::size_t group,
-                  std::size_t end, CodeNames names) {
+                  std::size_t end, CodeNames names, ShowStyle style) {
     for (std::size_t i = group; i < end; ++i)
         append_code(text, characters[i].code, names, i + 1 < end ? 9 : 0);
     text += '\n';
-    for (std::size_t pair = 0; pair < 8; pair += 2) {
+    const std::size_t rows_a_line = style == ShowStyle::blocks ? 2 : 1;
+    for (std::size_t row = 0; row < 8; row += rows_a_line) {
         for (std::size_t i = group; i < end; ++i) {
             if (i > group) text += ' ';
+            const std::array<std::uint8_t, 8>& rows = characters[i].rows;
             for (int x = 7; x >= 0; --x) {
-                text += block((characters[i].rows[pair] >> x & 1) != 0,
-                              (characters[i].rows[pair + 1] >> x & 1) != 0);
+                text += style == ShowStyle::blocks
+                            ? block((rows[row] >> x & 1) != 0, (rows[row + 1] >> x & 1) != 0)
+                            : plain(rows[row], x);
             }
         }
         text += '\n';
@@ -57,7 +67,7 @@ void append_group(std::string& text, const std::vector<Character>& characters, s
 
 }  // namespace
 
-bool show(const std::vector<InputCharacters>& inputs, CodeNames names, std::FILE* out) {
+bool show(const std::vector<InputCharacters>& inputs, CodeNames names, ShowStyle style, std::FILE* out) {
     constexpr std::size_t PER_LINE = 8;
     std::string text;
     for (const InputCharacters& input : inputs) {
@@ -66,7 +76,7 @@ bool show(const std::vector<InputCharacters>& inputs, CodeNames names, std::FILE
             text.append(&input == &inputs.front() ? "" : "\n").append("==> " + input.name + " <==\n");
         const std::vector<Character>& characters = input.characters;
         for (std::size_t group = 0; group < characters.size(); group += PER_LINE) {
-            append_group(text, characters, group, std::min(characters.size(), group + PER_LINE), names);
+            append_group(text, characters, group, std::min(characters.size(), group + PER_LINE), names, style);
             if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
             text.clear();
         }

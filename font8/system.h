@@ -50,6 +50,9 @@ public:
     //   with READ_ONLY_OUTPUT;
     // - anything else (a device, a FIFO) is opened and written in place.
     virtual void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write) = 0;
+    // Whether standard output shows block characters: false only for a
+    // console whose font has none, which show then draws plainly.
+    virtual bool standard_output_shows_blocks() { return true; }
     // Writes `text` to standard error; false when it could not.
     virtual bool write_standard_error(std::string_view text) = 0;
 

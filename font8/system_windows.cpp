@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "failure.h"
@@ -122,7 +123,7 @@ PathKind kind_of(const std::string& path) {
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::missing
                                                                               : PathKind::other;
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::other : PathKind::regular;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::regular;
 }
 
 // A handle on a file or folder for asking its identity only.
@@ -151,7 +152,7 @@ bool is_same_file(const std::string& output, const std::string& input) {
 
 std::vector<std::string> names_in(const std::string& folder) {
     WIN32_FIND_DATAW found{};
-    const std::wstring pattern = wide(folder) + L"\\*";
+    const std::wstring pattern = windows::search_pattern_in(wide(folder));
     const HANDLE search =
         FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) throw Failure(folder, system_reason());
@@ -168,15 +169,38 @@ std::vector<std::string> names_in(const std::string& folder) {
     return names;
 }
 
-// The failure of a write that left its reason in errno, when it did.
+// `path` from the root of its drive, with \\ between its parts: ReplaceFileW
+// of Wine finds the folder of a file by its last \\, and fails for "x.fnt"
+// or "out/x.fnt" where Windows' own succeeds. `path` itself when it cannot
+// be made so.
+std::wstring full_path(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
+}
+
+// The failure of a write: in the system's words where the C library kept
+// its error code (_doserrno), else in errno's.
 [[noreturn]] void throw_write_failure(const std::string& name) {
+    if (_doserrno != 0) throw Failure(name, error_text(_doserrno));
     throw Failure(name, errno != 0 ? std::strerror(errno) : "cannot be written");
 }
 
-// Runs `write` on `stream` and flushes it: false with errno set on failure.
+// Runs `write` on `stream` and flushes it: false with errno (and, for a
+// failed system call, _doserrno) set on failure.
 bool filled(std::FILE* stream, const std::function<bool(std::FILE*)>& write) {
     errno = 0;
+    _doserrno = 0;
     return write(stream) && std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
+// Whether a write failed because the pipe's reader has gone.
+bool reader_has_gone() {
+    return _doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE || _doserrno == ERROR_PIPE_NOT_CONNECTED;
 }
 
 // A binary stream on `handle`, which it then owns; none on failure.
@@ -206,12 +230,17 @@ public:
 };
 
 // Ctrl-C, Ctrl-Break, closing the console, logging off or shutting down: the
-// temporary file goes, and the default handler ends the program as it would
-// have. The lock is kept, so that no move starts after the removal.
-BOOL WINAPI remove_temporary(DWORD) {
+// temporary file goes. The lock is kept, so that no move starts after the
+// removal. Ctrl-C and Ctrl-Break end the program here, with the status that
+// Windows' default handler gives (Wine's gives 0, which would read as
+// success); at once, as no other thread may run on with the streams it
+// holds. For the others, the system ends the program.
+BOOL WINAPI remove_temporary(DWORD event) {
     AcquireSRWLockExclusive(&temporary_lock);
     if (temporary_exists) DeleteFileW(temporary_name.data());
     temporary_exists = false;
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return FALSE;
 }
 
@@ -262,7 +291,7 @@ public:
     std::FILE* stream() const { return stream_; }
 
     // Closes the file and moves it into place: an existing file is replaced
-    // with its attributes kept (hidden, read-only, ...), as ReplaceFileW
+    // with its attributes kept (hidden, archive, ...), as ReplaceFileW
     // does. Throws Failure.
     void close_and_move() {
         std::FILE* closing = stream_;
@@ -306,6 +335,10 @@ void write_standard_output(const std::function<bool(std::FILE*)>& write) {
     if (console) SetConsoleOutputCP(CP_UTF8);
     const bool written = filled(stdout, write);
     if (console) SetConsoleOutputCP(code_page);
+    // A filter whose reader has gone (`font8 show FILE | more`, quit early)
+    // ends quietly, as by SIGPIPE elsewhere; Windows has no such signal, so
+    // with the status of trouble. Standard output has no temporary file.
+    if (!written && reader_has_gone()) std::_Exit(EXIT_TROUBLE);
     if (!written) throw_write_failure(std::string(STANDARD_OUTPUT_NAME));
 }
 
@@ -326,7 +359,13 @@ void write_in_place(const std::string& path, const std::function<bool(std::FILE*
 void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write) {
     if (path == STANDARD_OUTPUT) return write_standard_output(write);
     if (windows::is_device_path(path)) return write_in_place(path, write);
-    TemporaryFile file(path, wide(path));
+    const std::wstring target = full_path(wide(path));
+    // A read-only file is left as it is, as a user who made it so expects.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        throw Failure(path, READ_ONLY_OUTPUT);
+    TemporaryFile file(path, target);
     if (!filled(file.stream(), write)) throw_write_failure(path);
     file.close_and_move();
 }
@@ -365,6 +404,14 @@ public:
     std::vector<std::string> names_in(const std::string& folder) override { return font8::names_in(folder); }
     void write_output(const std::string& path, const std::function<bool(std::FILE*)>& write) override {
         font8::write_output(path, write);
+    }
+    bool standard_output_shows_blocks() override {
+        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        if (!is_console(output)) return true;  // a file or a pipe gets the bytes of every block
+        CONSOLE_FONT_INFOEX font{};
+        font.cbSize = sizeof(font);
+        const bool known = GetCurrentConsoleFontEx(output, FALSE, &font) != 0;
+        return windows::console_shows_blocks(known, font.FontFamily);
     }
     bool write_standard_error(std::string_view text) override { return font8::write_standard_error(text); }
     // Windows has neither SIGPIPE nor SIGXFSZ: a failed write is reported already.

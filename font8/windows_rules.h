@@ -37,4 +37,31 @@ inline std::wstring temporary_name_for(const std::wstring& target, unsigned long
     return target + L"." + std::to_wstring(process) + L"-" + std::to_wstring(attempt) + L".font8-part";
 }
 
+// Where the name of the file starts in `path`: after its last \\ or /, or
+// after the drive of a path such as "C:font.fnt", which names a file in the
+// drive's current folder.
+inline std::size_t file_name_start(std::string_view path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    if (separator != std::string_view::npos) return separator + 1;
+    const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    return drive ? 2 : 0;
+}
+
+// The pattern that lists `folder`: "C:" is the drive's current folder, and
+// "C:\\" already ends in its separator.
+inline std::wstring search_pattern_in(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/' && folder.back() != L':')
+        folder += L'\\';
+    return folder + L'*';
+}
+
+// Whether a console shows block characters: its TrueType fonts (Consolas,
+// MS Gothic, Lucida Console) do; its raster font shows only those of its
+// code page, which for cp932 has none. A font it does not tell is taken as
+// lacking them, and show draws plainly, which every font shows.
+inline bool console_shows_blocks(bool font_known, unsigned font_family) {
+    constexpr unsigned TRUETYPE = 0x04;  // TMPF_TRUETYPE
+    return font_known && (font_family & TRUETYPE) != 0;
+}
+
 }  // namespace font8::windows

@@ -129,7 +129,8 @@ TEST_F(Font8Diff, OfAFontBuildsItWithBuildsOptions) {
 TEST_F(Font8Diff, EndsWith2OnTrouble) {
     const ToolRun run = diff({"font.fnt", "missing.fnt"});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.error_output, "font8: missing.fnt: No such file or directory\n");
+    EXPECT_EQ(run.error_output,
+              "font8: missing.fnt: " + system_words("No such file or directory", "File not found.") + "\n");
     EXPECT_EQ(run.output, "");
     const ToolRun usage = diff({"font.fnt"});
     EXPECT_EQ(usage.exit_status, 2);

@@ -89,4 +89,12 @@ ToolRun run_font8(const std::filesystem::path& folder, const std::vector<std::st
     return child.wait();
 }
 
+bool font8_is_windows_build() {
+    return font8_under_test().is_windows_build();
+}
+
+std::string system_words(const char* posix, const char* windows) {
+    return font8_is_windows_build() ? windows : posix;
+}
+
 }  // namespace font8::testing

@@ -53,4 +53,11 @@ private:
 ToolRun run_font8(const std::filesystem::path& folder, const std::vector<std::string>& args,
                   const ChildSetup& setup = {});
 
+// Whether the font8 under test is a Windows build, run under Wine.
+bool font8_is_windows_build();
+
+// The system's words for a failure: `posix` (strerror's) from a POSIX build,
+// `windows` (FormatMessage's, as Wine gives them) from a Windows build.
+std::string system_words(const char* posix, const char* windows);
+
 }  // namespace font8::testing

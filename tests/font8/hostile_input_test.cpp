@@ -280,7 +280,9 @@ TEST_P(CostlyFontTest, IsBuiltInBoundedTime) {
     const ToolRun run = run_font8(dir.path(), {"build", "font", "-o", "out.fnt"}, stop_a_hang);
     ASSERT_EQ(run.signal, 0) << "processor time beyond 60 s";
     EXPECT_LT(children_cost().seconds - seconds_before, 2.0 * BUDGET_FACTOR);
-    EXPECT_LT(run.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);  // less than one 16000-pixel square
+    if (!font8_is_windows_build()) {  // under Wine, the memory is mostly Wine's
+        EXPECT_LT(run.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);  // less than one 16000-pixel square
+    }
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, c.expected_error);
     std::string expected_font;
@@ -352,16 +354,19 @@ class OverLimitTest : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(OverLimitTest, IsRefused) {
     const CommandCase& c = GetParam();
     ScratchDir dir;
-    const EndlessWriter writer(dir / "endless");
-    std::vector<std::string> args = c.args;
-    args.push_back("endless");
-    expect_refused(dir.path(), args, "font8: endless: " + OVER_LIMIT + "\n");
-
-    ASSERT_EQ(::truncate((dir / "endless").c_str(), 0), -1);  // a FIFO has no size to set
+    // Windows has no FIFOs in its file system (Wine ends a FIFO's input at once).
+    if (!font8_is_windows_build()) {
+        const EndlessWriter writer(dir / "endless");
+        std::vector<std::string> args = c.args;
+        args.push_back("endless");
+        expect_refused(dir.path(), args, "font8: endless: " + OVER_LIMIT + "\n");
+        ASSERT_EQ(::truncate((dir / "endless").c_str(), 0), -1);  // a FIFO has no size to set
+    }
     const int fd = ::open((dir / "huge").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(INPUT_LIMIT + 1)), 0);
     ::close(fd);
-    args.back() = "huge";
+    std::vector<std::string> args = c.args;
+    args.push_back("huge");
     expect_refused(dir.path(), args, "font8: huge: " + OVER_LIMIT + "\n");
 }
 

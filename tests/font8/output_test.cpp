@@ -26,6 +26,10 @@ namespace fs = std::filesystem;
 
 const fs::path TINY_PSF = fixture("tiny.psf");
 
+// Why cases of POSIX files mean nothing for a Windows build under Wine.
+constexpr const char* NO_POSIX_MODES = "Windows files have no POSIX mode or owner";
+constexpr const char* WINE_SHOWS_NO_LINKS = "Wine shows a symbolic link to Windows programs as a plain file";
+
 // A scratch folder with a font file a.fnt of 300 characters.
 struct FontFolder {
     FontFolder() { write_file(dir / "a.fnt", font_bytes(2400)); }
@@ -106,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Standard output that is the input file itself, opened for appending.
 TEST(Font8Output, StandardOutputThatIsTheInputIsRefused) {
+    if (font8_is_windows_build())
+        GTEST_SKIP() << "Wine gives an inherited standard output no volume serial number, hence no identity "
+                        "(Windows' own has one); outputs named on the command line are checked";
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     const std::string before = read_file(dir / "a.fnt");
@@ -142,6 +149,7 @@ TEST(Font8Output, DashIsStandardOutput) {
 // A link stays a link; its target, existing or not, gets the sheet, and an
 // existing one keeps its permission bits.
 TEST(Font8Output, LinkedOutputWritesItsTarget) {
+    if (font8_is_windows_build()) GTEST_SKIP() << WINE_SHOWS_NO_LINKS;
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     fs::create_directory(dir / "sheets");
@@ -163,6 +171,7 @@ TEST(Font8Output, LinkedOutputWritesItsTarget) {
 }
 
 TEST(Font8Output, ReplacedFileKeepsItsPermissionBits) {
+    if (font8_is_windows_build()) GTEST_SKIP() << NO_POSIX_MODES;
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
@@ -179,6 +188,7 @@ TEST(Font8Output, ReplacedFileKeepsItsPermissionBits) {
 
 // Root replacing a user's file leaves it theirs, with its group and mode.
 TEST(Font8Output, ReplacedFileKeepsItsOwnerAndGroup) {
+    if (font8_is_windows_build()) GTEST_SKIP() << NO_POSIX_MODES;
     if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
@@ -198,13 +208,16 @@ TEST(Font8Output, ReplacedFileKeepsItsOwnerAndGroup) {
 
 // As cp without -f: an output that the user may not write is left as it
 // is, although its folder would let it be replaced. Root may write any file.
+// On Windows, a file of the read-only attribute (which Wine gives a file
+// that nobody may write) is refused whoever asks.
 TEST(Font8Output, ReadOnlyOutputIsRefused) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
     write_file(dir / "tiny.fnt", "old");
     ChildSetup as_a_user;
-    if (::geteuid() == 0) {
+    const bool as_root = ::geteuid() == 0 && !font8_is_windows_build();
+    if (as_root) {
         constexpr uid_t USER = 12345;
         as_a_user.user = USER;
         ASSERT_EQ(::chown((dir / "tiny.fnt").c_str(), USER, USER), 0);
@@ -222,7 +235,7 @@ TEST(Font8Output, ReadOnlyOutputIsRefused) {
     EXPECT_EQ(permissions_of(dir / "tiny.fnt"), fs::perms(0444));
     EXPECT_EQ(file_names(dir.path()), names_before);
 
-    if (::geteuid() != 0) return;
+    if (!as_root) return;
     const ToolRun by_root = run_font8(dir.path(), args);
     EXPECT_EQ(by_root.exit_status, 0) << by_root.error_output;
     EXPECT_EQ(read_file(dir / "tiny.fnt").size(), 32U);
@@ -233,6 +246,7 @@ TEST(Font8Output, ReadOnlyOutputIsRefused) {
 // the file beside its target is written, through a chain of links too, and
 // the working folder gains nothing.
 TEST(Font8Output, RelativeLinksInOtherFoldersWriteTheirTargets) {
+    if (font8_is_windows_build()) GTEST_SKIP() << WINE_SHOWS_NO_LINKS;
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     for (const char* name : {"sub", "sheets", "other"}) fs::create_directory(dir / name);
@@ -261,6 +275,7 @@ TEST(Font8Output, RelativeLinksInOtherFoldersWriteTheirTargets) {
 // before font8 starts, and the sheet fits in the pipe's buffer, so font8
 // neither waits for it nor is read by a thread that could wait for ever.
 TEST(Font8Output, FifoIsWrittenWhereItIs) {
+    if (font8_is_windows_build()) GTEST_SKIP() << "Windows has no FIFOs in its file system";
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     const std::string expected = reference_sheet(dir);
@@ -294,6 +309,8 @@ TEST_P(DeviceOutputTest, IsWrittenWhereItIs) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     const DeviceCase& c = GetParam();
+    if (font8_is_windows_build())
+        GTEST_SKIP() << "Windows has no device nodes in its file system; its device names are tested instead";
     if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
     if (::mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
         GTEST_SKIP() << "this system refuses mknod in a scratch folder";
@@ -314,6 +331,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  "font8: device: 4 characters written, 0 missing, 0 cut\n"},
                       DeviceCase{"full_device", 7, 2, "font8: device: No space left on device\n"}),
     NameFromWhat());
+
+class WindowsDeviceTest : public ::testing::TestWithParam<const char*> {};
+
+// Windows' device names, in any folder and with any extension, are the
+// devices themselves: NUL takes the font file, and no file is made.
+TEST_P(WindowsDeviceTest, IsWrittenWhereItIs) {
+    if (!font8_is_windows_build()) GTEST_SKIP() << "device names are Windows' own";
+    const FontFolder folder;
+    const ScratchDir& dir = folder.dir;
+    fs::copy_file(TINY_PSF, dir / "tiny.psf");
+    fs::create_directory(dir / "sub");
+    const std::string name = GetParam();
+    const ToolRun ended = run_font8(dir.path(), {"build", "tiny.psf", "-o", name, "--order", "native"});
+    EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
+    EXPECT_EQ(ended.error_output, "font8: " + name + ": 4 characters written, 0 missing, 0 cut\n");
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"a.fnt", "sub", "tiny.psf"}));
+    EXPECT_TRUE(file_names(dir / "sub").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Font8, WindowsDeviceTest, ::testing::Values("NUL", "nul", "nul.fnt", "sub\\NUL"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return "name_" + std::to_string(info.index);
+                         });
 
 // --- Failed writes to the standard streams ---
 
@@ -336,6 +376,8 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     const StreamCase& c = GetParam();
+    if (c.trouble == Trouble::file_size_limit && font8_is_windows_build())
+        GTEST_SKIP() << "Windows has no limit of a file's size to set";
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
     ChildSetup setup;
     int pipe_ends[2] = {-1, -1};
@@ -356,7 +398,9 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
     if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
     if (limited != nullptr) std::fclose(limited);
 
-    if (c.quietly_by_sigpipe) {
+    if (c.quietly_by_sigpipe && font8_is_windows_build()) {
+        EXPECT_EQ(ended.exit_status, 2) << "Windows has no SIGPIPE: the quiet end is with status 2";
+    } else if (c.quietly_by_sigpipe) {
         EXPECT_EQ(ended.signal, SIGPIPE);
     } else {
         EXPECT_EQ(ended.exit_status, 2);
@@ -444,6 +488,10 @@ TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     const int signal_number = GetParam();
+    // Wine makes SIGINT the console's Ctrl-C; Windows ends a process in
+    // every other way by TerminateProcess, which no program can answer.
+    if (font8_is_windows_build() && signal_number != SIGINT)
+        GTEST_SKIP() << "Windows has no signal but Ctrl-C for a program to answer";
     const fs::path real_folder = fs::canonical(dir.path());
     if (signal_number == SIGKILL && !makes_unnamed_files(real_folder))
         GTEST_SKIP() << "the scratch folder's file system refuses O_TMPFILE: SIGKILL leaves a named file";
@@ -460,7 +508,12 @@ TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
     ASSERT_TRUE(writing) << "font8 never opened a temporary file";
     ASSERT_EQ(::kill(child.pid(), signal_number), 0);
     const ToolRun ended = child.wait();
-    EXPECT_EQ(ended.signal, signal_number) << ended.error_output;
+    if (font8_is_windows_build()) {
+        // STATUS_CONTROL_C_EXIT (0xC000013A), of which a POSIX parent sees the low byte.
+        EXPECT_EQ(ended.exit_status, 0x3A) << "Ctrl-C ends the program as Windows' default handler does";
+    } else {
+        EXPECT_EQ(ended.signal, signal_number) << ended.error_output;
+    }
     EXPECT_EQ(file_names(dir.path()), names_before);
     EXPECT_EQ(read_file(dir / "big.png"), "old");
 }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"build of a missing input font",
                   nothing,
                   {"build", "missing.bdf", "-o", "out.fnt"},
-                  "font8: missing.bdf: No such file or directory\n"},
+                  "font8: missing.bdf: " + system_words("No such file or directory", "File not found.") + "\n"},
         ErrorCase{"build of a file that is not a font",
                   [](const fs::path& d) { write_file(d / "junk.ttf", font_bytes(3000)); },
                   {"build", "junk.ttf", "-o", "out.fnt"},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"build into a missing folder",
                   nothing,
                   {"build", fixture("tiny.psf").string(), "-o", "no/out.fnt"},
-                  "font8: no/out.fnt: No such file or directory\n"},
+                  "font8: no/out.fnt: " + system_words("No such file or directory", "Path not found.") + "\n"},
         ErrorCase{"sheet of a malformed font source file",
                   [](const fs::path& d) {
                       std::string text(read_file(GOLDEN_FONT_SOURCE));
@@ -120,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"check of a missing font file",
                   nothing,
                   {"check", "missing.fnt"},
-                  "font8: missing.fnt: No such file or directory\n"},
+                  "font8: missing.fnt: " + system_words("No such file or directory", "File not found.") + "\n"},
         ErrorCase{"check of a missing folder",
                   [](const fs::path& d) { write_file(d / "font.fnt", "12345678"); },
                   {"check", "font.fnt", "nowhere"},
-                  "font8: nowhere: No such file or directory\n"}),
+                  "font8: nowhere: " + system_words("No such file or directory", "Path not found.") + "\n"}),
     NameFromWhat());
 
 struct UsageCase {
