@@ -30,7 +30,6 @@
 namespace font8 {
 namespace {
 
-
 // What --help, --version and build --count print, on standard output.
 int print(std::string_view text) {
     native_system().write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {

@@ -82,7 +82,8 @@ Geometry psf2_geometry(const std::string& path, std::string_view bytes) {
     g.psf2 = true;
     if (g.glyphs_at < PSF2_HEADER) throw Failure(path, "PSF2 header shorter than 32 bytes");
     if (g.count == 0) throw Failure(path, "PSF2 header with no glyphs");
-    g.row_bytes = (std::size_t{g.width} + 7) / 8;
+    // In 64 bits: a width near 2^32 would wrap to rows of no byte in 32.
+    g.row_bytes = static_cast<std::size_t>((std::uint64_t{g.width} + 7) / 8);
     g.glyph_size = glyph_size;
     if (g.width == 0 || g.height == 0 || std::uint64_t{g.height} * g.row_bytes != glyph_size)
         throw Failure(path, "PSF2 header with inconsistent glyph size");

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
 #include "failure.h"
 #include "files.h"
@@ -161,9 +162,10 @@ std::string size_text(std::uint64_t width, std::uint64_t height) {
 // How many rows of cells the inputs take, counted before any is made: a
 // chunk's counts may be any, and the picture's height bounds the rows.
 std::uint64_t row_count_of_inputs(const SheetMetadata& metadata) {
-    std::uint64_t rows = 0;
-    for (const SheetInput& input : metadata.inputs) rows += (input.count + metadata.columns - 1) / metadata.columns;
-    return rows;
+    return std::accumulate(metadata.inputs.begin(), metadata.inputs.end(), std::uint64_t{0},
+                           [&](std::uint64_t rows, const SheetInput& input) {
+                               return rows + (input.count + metadata.columns - 1) / metadata.columns;
+                           });
 }
 
 // The rows of cells that the chunk's inputs, or the guess, give.

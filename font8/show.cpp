@@ -76,7 +76,8 @@ bool show(const std::vector<InputCharacters>& inputs, CodeNames names, ShowStyle
             text.append(&input == &inputs.front() ? "" : "\n").append("==> " + input.name + " <==\n");
         const std::vector<Character>& characters = input.characters;
         for (std::size_t group = 0; group < characters.size(); group += PER_LINE) {
-            append_group(text, characters, group, std::min(characters.size(), group + PER_LINE), names, style);
+            append_group(text, characters, group, std::min(characters.size(), group + PER_LINE), names,
+                         style);
             if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
             text.clear();
         }

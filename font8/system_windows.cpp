@@ -200,7 +200,8 @@ bool filled(std::FILE* stream, const std::function<bool(std::FILE*)>& write) {
 
 // Whether a write failed because the pipe's reader has gone.
 bool reader_has_gone() {
-    return _doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE || _doserrno == ERROR_PIPE_NOT_CONNECTED;
+    return _doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE ||
+           _doserrno == ERROR_PIPE_NOT_CONNECTED;
 }
 
 // A binary stream on `handle`, which it then owns; none on failure.

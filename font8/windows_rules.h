@@ -43,7 +43,8 @@ inline std::wstring temporary_name_for(const std::wstring& target, unsigned long
 inline std::size_t file_name_start(std::string_view path) {
     const std::size_t separator = path.find_last_of("\\/");
     if (separator != std::string_view::npos) return separator + 1;
-    const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    const bool drive =
+        path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])) != 0;
     return drive ? 2 : 0;
 }
 

@@ -35,6 +35,15 @@ inline constexpr int BUDGET_FACTOR = 6;
 inline constexpr int BUDGET_FACTOR = 1;
 #endif
 
+// A budget of processor seconds for a run of font8. Under Wine, a run's
+// time includes Wine's own start, a second and more under qemu-i386 for the
+// 32-bit build: there the budgets are eight times as long. (Its memory is
+// mostly Wine's, and the memory budgets are not checked there.)
+inline double seconds_budget(double seconds) {
+    constexpr int WINE_FACTOR = 8;
+    return seconds * BUDGET_FACTOR * (font8_is_windows_build() ? WINE_FACTOR : 1);
+}
+
 // font2c's test support, which every tool test uses.
 using font2c::testing::file_names;
 using font2c::testing::font_bytes;

@@ -60,7 +60,7 @@ void expect_refused(const fs::path& dir, const std::vector<std::string>& args, c
     EXPECT_EQ(run.error_output, message);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(file_names(dir), before);
-    EXPECT_LT(cost.seconds - seconds_before, 1.0 * BUDGET_FACTOR);
+    EXPECT_LT(cost.seconds - seconds_before, seconds_budget(1.0));
     EXPECT_LT(cost.peak_mib, 256 * BUDGET_FACTOR);
 }
 
@@ -279,8 +279,8 @@ TEST_P(CostlyFontTest, IsBuiltInBoundedTime) {
     stop_a_hang.cpu_seconds_limit = 60;
     const ToolRun run = run_font8(dir.path(), {"build", "font", "-o", "out.fnt"}, stop_a_hang);
     ASSERT_EQ(run.signal, 0) << "processor time beyond 60 s";
-    EXPECT_LT(children_cost().seconds - seconds_before, 2.0 * BUDGET_FACTOR);
-    if (!font8_is_windows_build()) {  // under Wine, the memory is mostly Wine's
+    EXPECT_LT(children_cost().seconds - seconds_before, seconds_budget(2.0));
+    if (!font8_is_windows_build()) {                               // under Wine, the memory is mostly Wine's
         EXPECT_LT(run.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);  // less than one 16000-pixel square
     }
     EXPECT_EQ(run.exit_status, 0);

@@ -60,10 +60,11 @@ const std::string NOT_A_FONT = "not a font (BDF, PCF, TrueType, OpenType or PSF)
 INSTANTIATE_TEST_SUITE_P(
     Font8CommandLine, ErrorTest,
     ::testing::Values(
-        ErrorCase{"build of a missing input font",
-                  nothing,
-                  {"build", "missing.bdf", "-o", "out.fnt"},
-                  "font8: missing.bdf: " + system_words("No such file or directory", "File not found.") + "\n"},
+        ErrorCase{
+            "build of a missing input font",
+            nothing,
+            {"build", "missing.bdf", "-o", "out.fnt"},
+            "font8: missing.bdf: " + system_words("No such file or directory", "File not found.") + "\n"},
         ErrorCase{"build of a file that is not a font",
                   [](const fs::path& d) { write_file(d / "junk.ttf", font_bytes(3000)); },
                   {"build", "junk.ttf", "-o", "out.fnt"},
@@ -89,10 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& d) { write_file(d / "big.bdf", tiny_bdf_of_size(16)); },
                   {"build", "big.bdf", "-o", "out.fnt", "--size", "8"},
                   "font8: big.bdf: no size 8 (sizes: 16)\n"},
-        ErrorCase{"build into a missing folder",
-                  nothing,
-                  {"build", fixture("tiny.psf").string(), "-o", "no/out.fnt"},
-                  "font8: no/out.fnt: " + system_words("No such file or directory", "Path not found.") + "\n"},
+        ErrorCase{
+            "build into a missing folder",
+            nothing,
+            {"build", fixture("tiny.psf").string(), "-o", "no/out.fnt"},
+            "font8: no/out.fnt: " + system_words("No such file or directory", "Path not found.") + "\n"},
         ErrorCase{"sheet of a malformed font source file",
                   [](const fs::path& d) {
                       std::string text(read_file(GOLDEN_FONT_SOURCE));
@@ -117,10 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"show", "a.fnt", "b.fnt", "c.fnt", "--from", "0x10000"},
                   "font8: a.fnt: --from 0x10000 is past the inputs' end: their last code is 0x0007\n"},
-        ErrorCase{"check of a missing font file",
-                  nothing,
-                  {"check", "missing.fnt"},
-                  "font8: missing.fnt: " + system_words("No such file or directory", "File not found.") + "\n"},
+        ErrorCase{
+            "check of a missing font file",
+            nothing,
+            {"check", "missing.fnt"},
+            "font8: missing.fnt: " + system_words("No such file or directory", "File not found.") + "\n"},
         ErrorCase{"check of a missing folder",
                   [](const fs::path& d) { write_file(d / "font.fnt", "12345678"); },
                   {"check", "font.fnt", "nowhere"},

@@ -42,7 +42,7 @@ TEST_P(TooLargeSheetTest, IsRefusedAtOnce) {
     std::vector<std::string> args{"sheet", "big.fnt", "-o", "big.png"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     ChildSetup drawing_stopped;
-    drawing_stopped.cpu_seconds_limit = 3 * BUDGET_FACTOR;
+    drawing_stopped.cpu_seconds_limit = static_cast<rlim_t>(seconds_budget(3));
     const ToolRun ended = run_font8(dir.path(), args, drawing_stopped);
     EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.exit_status, 2);
@@ -121,7 +121,9 @@ TEST(Font8SheetSize, MemoryDoesNotGrowWithTheSheet) {
     write_file(dir / "big.fnt", font_bytes(65536, 5));
     const ToolRun ended = run_font8(dir.path(), {"sheet", "big.fnt", "-o", "big.png", "--scale", "8"});
     EXPECT_EQ(ended.exit_status, 0) << ended.error_output;
-    EXPECT_LT(ended.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);
+    if (!font8_is_windows_build()) {  // under Wine, the memory is mostly Wine's
+        EXPECT_LT(ended.peak_kilobytes, 16 * 1024 * BUDGET_FACTOR);
+    }
     const Picture picture = decode_png(dir / "big.png");
     EXPECT_EQ(picture.width, 321 * 8);
     EXPECT_EQ(picture.height, (1 + 256 * 9) * 8);

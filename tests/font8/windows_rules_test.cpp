@@ -63,7 +63,8 @@ TEST(SearchPattern, ListsTheFolderItselfWhateverItEndsIn) {
     EXPECT_EQ(search_pattern_in(L"out"), L"out\\*");
     EXPECT_EQ(search_pattern_in(L"C:\\fonts\\"), L"C:\\fonts\\*");
     EXPECT_EQ(search_pattern_in(L"out/"), L"out/*");
-    EXPECT_EQ(search_pattern_in(L"C:"), L"C:*") << "C:\\* would list the drive's root, not its current folder";
+    EXPECT_EQ(search_pattern_in(L"C:"), L"C:*")
+        << "C:\\* would list the drive's root, not its current folder";
 }
 
 struct ConsoleFontCase {
@@ -76,7 +77,8 @@ struct ConsoleFontCase {
 class ConsoleFontTest : public ::testing::TestWithParam<ConsoleFontCase> {};
 
 TEST_P(ConsoleFontTest, ShowsBlocksOnlyWithATrueTypeFont) {
-    EXPECT_EQ(console_shows_blocks(GetParam().known, GetParam().family), GetParam().blocks) << GetParam().what;
+    EXPECT_EQ(console_shows_blocks(GetParam().known, GetParam().family), GetParam().blocks)
+        << GetParam().what;
 }
 
 // Families as GetCurrentConsoleFontEx gives them: Consolas 0x36 (modern,
