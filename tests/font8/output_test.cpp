@@ -55,6 +55,7 @@ struct SameFileCase {
     const char* what;
     std::vector<std::string> args;
     std::string expected_error;
+    bool windows_only = false;  // a spelling that names the file on Windows alone
 };
 
 class OutputIsInputTest : public ::testing::TestWithParam<SameFileCase> {};
@@ -65,6 +66,7 @@ TEST_P(OutputIsInputTest, IsRefusedAndTheInputKept) {
     const FontFolder folder;
     const ScratchDir& dir = folder.dir;
     const SameFileCase& c = GetParam();
+    if (c.windows_only && !font8_is_windows_build()) GTEST_SKIP() << "a spelling of Windows' own";
     write_file(dir / "b.fnt", font_bytes(80, 2));
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
     fs::create_directory(dir / "sub");
@@ -91,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SameFileCase{"another_spelling",
                                    {"sheet", "a.fnt", "-o", "./sub/../a.fnt"},
                                    "font8: ./sub/../a.fnt: the same file as the input a.fnt\n"},
+                      SameFileCase{"another_spelling_of_windows",
+                                   {"sheet", "a.fnt", "-o", "SUB\\..\\A.FNT"},
+                                   "font8: SUB\\..\\A.FNT: the same file as the input a.fnt\n",
+                                   true},
                       SameFileCase{"output_through_a_link",
                                    {"sheet", "a.fnt", "-o", "link.fnt"},
                                    "font8: link.fnt: the same file as the input a.fnt\n"},
