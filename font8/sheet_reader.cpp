@@ -21,8 +21,6 @@ namespace {
 constexpr std::uint32_t CELL_UNITS = 8;
 constexpr std::uint32_t PITCH_UNITS = CELL_UNITS + 1;
 constexpr std::uint32_t LEAST_LABEL_SYMBOLS = 4;
-// Far more than the metadata of a sheet of many inputs, or its comments.
-constexpr png_alloc_size_t MOST_CHUNK_BYTES = png_alloc_size_t{1} << 20;
 
 // Where libpng's input comes from, and why it stopped.
 struct PngSource {
@@ -68,9 +66,6 @@ public:
         png_set_error_fn(png_, &source, stop_png, ignore_png_warning);
         png_set_user_limits(png_, static_cast<png_uint_32>(MOST_PIXELS_A_SIDE),
                             static_cast<png_uint_32>(MOST_PIXELS_A_SIDE));
-        // A text chunk is held whole while it is read: its length in the
-        // file, not the file's own size, would otherwise set what is allocated.
-        png_set_chunk_malloc_max(png_, MOST_CHUNK_BYTES);
     }
     ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     PngReader(const PngReader&) = delete;
