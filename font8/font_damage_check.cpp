@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bdf_check.h"
+#include "byte_order.h"
 #include "failure.h"
 
 namespace font8 {
@@ -18,18 +19,6 @@ constexpr std::size_t PCF_FORMAT_FIELD = 4;
 constexpr std::size_t SFNT_HEADER = 12;
 constexpr std::size_t SFNT_RECORD = 16;
 constexpr std::size_t COLLECTION_HEADER = 12;
-
-std::uint64_t big_endian(std::string_view bytes, std::size_t at, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
-
-std::uint64_t little_endian(std::string_view bytes, std::size_t at, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
 
 bool is_sfnt_version(std::string_view bytes) {
     return bytes.starts_with(std::string_view("\0\1\0\0", 4)) || bytes.starts_with("true");

@@ -137,14 +137,18 @@ int run_sheet(int argc, char** argv) {
     return EXIT_DONE;
 }
 
+// How show and diff draw pixels on standard output.
+ShowStyle show_style(System& system) {
+    return system.standard_output_shows_blocks() ? ShowStyle::blocks : ShowStyle::plain;
+}
+
 int run_show(int argc, char** argv) {
     const Arguments arguments = show_arguments(argc, argv);
     const DrawingRequest drawing = drawing_request(arguments);
     System& system = native_system();
     const std::vector<InputCharacters> inputs = read_inputs(system, arguments.positional, drawing.reading);
-    const ShowStyle style = system.standard_output_shows_blocks() ? ShowStyle::blocks : ShowStyle::plain;
     system.write_output(std::string(STANDARD_OUTPUT),
-                        [&](std::FILE* out) { return show(inputs, drawing.names, style, out); });
+                        [&](std::FILE* out) { return show(inputs, drawing.names, show_style(system), out); });
     return EXIT_DONE;
 }
 
@@ -210,9 +214,8 @@ int run_diff(int argc, char** argv) {
         layout.columns = 2;
         write_sheet(system, changes_to_draw(changes), layout, *request.sheet);
     }
-    const ShowStyle style = system.standard_output_shows_blocks() ? ShowStyle::blocks : ShowStyle::plain;
     system.write_output(std::string(STANDARD_OUTPUT), [&](std::FILE* out) {
-        return write_changes(changes, a, b, CHANGES_SHOWN, style, out);
+        return write_changes(changes, a, b, CHANGES_SHOWN, show_style(system), out);
     });
     return changes.empty() ? EXIT_DONE : EXIT_DIFFERS;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "byte_order.h"
 #include "cell_placement.h"
 #include "failure.h"
 
@@ -23,13 +24,6 @@ constexpr std::uint32_t PSF2_VERSION = 0;
 // The marks of the Unicode table, as values beyond every code point.
 constexpr char32_t TABLE_END = 0x110000;
 constexpr char32_t TABLE_SEQUENCES = 0x110001;
-
-std::uint32_t little_endian(std::string_view bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
 
 // The layout of the glyphs, each field checked against the others and
 // against the size of the file: every glyph lies wholly inside the file.
@@ -71,14 +65,15 @@ Geometry psf1_geometry(const std::string& path, std::string_view bytes) {
 
 Geometry psf2_geometry(const std::string& path, std::string_view bytes) {
     if (bytes.size() < PSF2_HEADER) throw Failure(path, "truncated PSF2 header");
-    if (little_endian(bytes, 4, 4) != PSF2_VERSION) throw Failure(path, "PSF2 header of an unknown version");
+    if (little_endian<std::uint32_t>(bytes, 4, 4) != PSF2_VERSION)
+        throw Failure(path, "PSF2 header of an unknown version");
     Geometry g;
-    g.glyphs_at = little_endian(bytes, 8, 4);
-    g.has_table = (little_endian(bytes, 12, 4) & PSF2_HAS_TABLE) != 0;
-    g.count = little_endian(bytes, 16, 4);
-    const std::uint32_t glyph_size = little_endian(bytes, 20, 4);
-    g.height = little_endian(bytes, 24, 4);
-    g.width = little_endian(bytes, 28, 4);
+    g.glyphs_at = little_endian<std::uint32_t>(bytes, 8, 4);
+    g.has_table = (little_endian<std::uint32_t>(bytes, 12, 4) & PSF2_HAS_TABLE) != 0;
+    g.count = little_endian<std::uint32_t>(bytes, 16, 4);
+    const std::uint32_t glyph_size = little_endian<std::uint32_t>(bytes, 20, 4);
+    g.height = little_endian<std::uint32_t>(bytes, 24, 4);
+    g.width = little_endian<std::uint32_t>(bytes, 28, 4);
     g.psf2 = true;
     if (g.glyphs_at < PSF2_HEADER) throw Failure(path, "PSF2 header shorter than 32 bytes");
     if (g.count == 0) throw Failure(path, "PSF2 header with no glyphs");
@@ -219,7 +214,7 @@ private:
     std::optional<char32_t> table_entry(std::size_t& at) const {
         if (!geometry_.psf2) {
             if (at + 2 > bytes_.size()) return std::nullopt;
-            const std::uint32_t value = little_endian(bytes_, at, 2);
+            const std::uint32_t value = little_endian<std::uint32_t>(bytes_, at, 2);
             at += 2;
             return value == 0xFFFF ? TABLE_END : value == 0xFFFE ? TABLE_SEQUENCES : value;
         }

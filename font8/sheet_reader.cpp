@@ -10,6 +10,7 @@
 #include <iterator>
 #include <numeric>
 
+#include "byte_order.h"
 #include "failure.h"
 #include "files.h"
 #include "font_source_format.h"
@@ -446,8 +447,7 @@ void refuse_chunk_past_end(std::string_view bytes, const std::string& name) {
     constexpr std::size_t CRC = 4;
     std::size_t at = SIGNATURE;
     while (bytes.size() >= at + HEAD) {
-        std::uint64_t length = 0;
-        for (std::size_t i = 0; i < 4; ++i) length = length << 8U | static_cast<std::uint8_t>(bytes[at + i]);
+        const std::uint64_t length = big_endian(bytes, at, 4);
         const std::string_view type = bytes.substr(at + 4, 4);
         if (length + CRC > bytes.size() - at - HEAD) {
             // A chunk's type is four letters; anything else is not shown.
