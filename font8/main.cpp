@@ -11,21 +11,22 @@
 #include <string_view>
 #include <vector>
 
-#include "build_summary.h"
-#include "character_reader.h"
-#include "checker.h"
-#include "command_line.h"
-#include "diff.h"
-#include "failure.h"
-#include "file_kind.h"
-#include "files.h"
-#include "font_builder.h"
-#include "font_file_maker.h"
-#include "input_font_opener.h"
-#include "sheet.h"
-#include "sheet_reader.h"
-#include "show.h"
-#include "system.h"
+#include "building/build_summary.h"
+#include "building/font_builder.h"
+#include "building/font_file_maker.h"
+#include "check/source_check.h"
+#include "cli/command_line.h"
+#include "core/failure.h"
+#include "core/files.h"
+#include "core/paths.h"
+#include "inputs/character_reader.h"
+#include "inputs/file_kind.h"
+#include "inputs/input_font_opener.h"
+#include "sheet/sheet_reader.h"
+#include "sheet/sheet_writer.h"
+#include "system/system.h"
+#include "views/diff.h"
+#include "views/show.h"
 
 namespace font8 {
 namespace {
@@ -158,12 +159,6 @@ int run_check(int argc, char** argv) {
     const auto difference = check_font_sources(system, request.font_file, request.folder);
     if (!difference) return EXIT_DONE;
     return system.write_standard_error("font8: " + *difference + "\n") ? EXIT_DIFFERS : EXIT_TROUBLE;
-}
-
-// The folder of a font source file: where the rest of its font is.
-std::string folder_of(const std::string& path) {
-    const std::string folder = path.substr(0, path.size() - file_name_of(path).size());
-    return folder.empty() ? "." : folder;
 }
 
 // A font built in memory as build would, its characters by code from --first.

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "failure.h"
-#include "files.h"
-#include "font_builder.h"
-#include "font_file_maker.h"
+#include "building/font_builder.h"
+#include "building/font_file_maker.h"
+#include "core/failure.h"
+#include "core/files.h"
 #include "font_source_reader.h"
-#include "input_font_opener.h"
-#include "sheet_reader.h"
+#include "inputs/input_font_opener.h"
+#include "sheet/sheet_reader.h"
 
 namespace font8 {
 namespace {

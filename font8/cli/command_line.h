@@ -1,0 +1,144 @@
+// font8's command line: the words split into options and names, the values
+// of the options parsed, and the usage text. A wrong command line throws
+// UsageError; nothing here touches a file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "building/build_summary.h"
+#include "building/font_builder.h"
+#include "inputs/character_reader.h"
+#include "inputs/input_font.h"
+#include "orders/pixel_layout.h"
+#include "sheet/sheet_reader.h"
+#include "sheet/sheet_writer.h"
+
+namespace font8 {
+
+inline constexpr std::string_view USAGE =
+    "usage: font8 build INPUT_FONT -o FONT_FILE "
+    "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
+    "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
+    "       font8 build INPUT_FONT --count characters|files [--order ...] [--size N] [--rows FIRST-LAST]\n"
+    "       font8 build SHEET.png -o FONT_FILE [--base FONT_FILE] [--scale N] [--columns N]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--from CODE] [--count N]\n"
+    "       font8 build font01.c... | DIR -o FONT_FILE\n"
+    "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
+    "       font8 show INPUT... [--from CODE] [--count N]\n"
+    "                  [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
+    "       font8 check FONT_FILE [DIR]\n"
+    "       font8 diff A B [--sheet OUT.png] [the options of build and sheet that read A and B]\n"
+    "       font8 --help | --version\n"
+    "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native\n"
+    "CODE_ORDER: jis0208 (94 x 94 table), cp437, sjis, jisx0201 or jis (JIS X 0208 code)\n";
+
+// A wrong command line: reported with the usage, exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A number in decimal, or in hexadecimal after "0x" or "0X"; none when the
+// text is anything else or the number does not fit 64 bits.
+std::optional<std::uint64_t> parse_number(std::string_view text);
+// "jis0208", a code order's name ("cp437", "sjis"...), "unicode:FIRST-LAST",
+// "encoding:FIRST-LAST" or "native"; none
+// when malformed.
+std::optional<CharacterOrder> parse_order(std::string_view text);
+// What is wrong with an --order value that parse_order refuses, to tell the user.
+std::string order_mistake(std::string_view text);
+// "rows", "rows-lsb" or "columns"; none otherwise.
+std::optional<PixelLayout> parse_layout(std::string_view text);
+// "FIRST-LAST", at most 8 rows; none otherwise.
+std::optional<RowRange> parse_rows(std::string_view text);
+
+// The words of a command line after the command: options that take a value,
+// and the rest in order.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    // Names after "--" that are spelt as an option of the command.
+    std::vector<std::string> options_taken_as_names;
+
+    std::optional<std::string> option(const std::string& name) const;
+};
+
+// Whether the words after the program's name ask for help, before any "--".
+bool asks_for_help(int argc, char** argv);
+
+// What build is asked to do.
+struct BuildRequest {
+    std::string input;
+    std::string output;
+    // --count instead of -o: what to count, writing nothing.
+    std::optional<BuildCount> count;
+    CharacterOrder order;
+    PixelLayout layout = PixelLayout::rows;
+    SizeChoice choice;
+};
+
+// The words of build in any of its forms: from a font, a sheet, or font source files.
+Arguments build_arguments(int argc, char** argv);
+// Build from a font, of words that build_arguments split.
+BuildRequest font_build_request(const Arguments& arguments);
+
+// Build from a sheet, onto a base font file or as a whole font file.
+struct SheetBuildRequest {
+    std::string sheet;
+    std::string output;
+    std::optional<std::string> base;
+    SheetGuess guess;  // for a sheet whose font8 chunk is gone
+};
+SheetBuildRequest sheet_build_request(const Arguments& arguments);
+
+// Build from the font source files of one font, or their folder.
+struct FontSourcesBuildRequest {
+    std::vector<std::string> inputs;
+    std::string output;
+};
+FontSourcesBuildRequest font_sources_build_request(const Arguments& arguments);
+
+// Two inputs to compare, each read as its kind needs: a font with build's
+// options, a sheet without its chunk with sheet's.
+struct DiffRequest {
+    std::string a;
+    std::string b;
+    std::optional<std::string> sheet;  // where the changes are drawn
+    SheetGuess guess;                  // also --layout and --first of font files
+    CharacterOrder order;
+    SizeChoice choice;
+};
+DiffRequest diff_request(int argc, char** argv);
+
+// What sheet and show read, and how they name the codes.
+struct DrawingRequest {
+    Reading reading;
+    CodeNames names = CodeNames::hexadecimal;
+};
+// The words of sheet and of show; the inputs are the positional ones.
+Arguments sheet_arguments(int argc, char** argv);
+Arguments show_arguments(int argc, char** argv);
+// The options that sheet and show share.
+DrawingRequest drawing_request(const Arguments& arguments);
+
+// Where sheet draws and how large: its layout's names are the drawing's.
+struct SheetRequest {
+    std::string output;
+    SheetLayout layout;
+};
+SheetRequest sheet_request(const Arguments& arguments);
+
+struct CheckRequest {
+    std::string font_file;
+    std::string folder;
+};
+CheckRequest check_request(int argc, char** argv);
+
+}  // namespace font8

@@ -1,0 +1,34 @@
+// The names and limits of font8's inputs and outputs, whatever the system.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/system.h"
+
+namespace font8 {
+
+// The output name that stands for standard output.
+inline constexpr std::string_view STANDARD_OUTPUT = "-";
+// How failures of the standard streams are named.
+inline constexpr std::string_view STANDARD_OUTPUT_NAME = "standard output";
+inline constexpr std::string_view STANDARD_ERROR_NAME = "standard error";
+
+// The most bytes that font8 reads from one input, and that one input
+// decompresses to: far more than any real font (Debian's largest bitmap
+// fonts are a few MB, its largest outline fonts some 30 MB), and a bound on
+// the memory and time that a hostile or endless input can take.
+inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20;
+// Why an input beyond INPUT_LIMIT is refused.
+inline constexpr const char* OVER_INPUT_LIMIT = "more than 64 MiB, larger than any font";
+// Why an existing output that the user may not write is not replaced.
+inline constexpr const char* READ_ONLY_OUTPUT = "read-only: not replaced; make it writable to replace it";
+
+// Throws Failure before anything is written when `output` is one of
+// `inputs`: the same file, after following links.
+void refuse_output_among_inputs(System& system, const std::string& output,
+                                const std::vector<std::string>& inputs);
+
+}  // namespace font8

@@ -1,0 +1,73 @@
+// The characters that sheet and show draw: from a font file, or from the
+// font source files that font2c wrote, read back with the reader.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "font_source_format.h"
+#include "font_source_reader.h"
+#include "orders/pixel_layout.h"
+#include "system/system.h"
+
+namespace font8 {
+
+struct Character {
+    std::uint32_t code = 0;
+    std::array<std::uint8_t, 8> rows{};     // a partial last character ends in zeros
+    std::array<std::uint8_t, 8> changed{};  // the pixels that a diff marks
+};
+
+// The characters of one input, under the name it was given by.
+struct InputCharacters {
+    std::string name;
+    std::vector<Character> characters;
+    std::uint32_t last_bytes = 8;  // fewer for a font file's partial last character
+};
+
+// How the inputs' bytes are read and which of their characters are kept.
+struct Reading {
+    PixelLayout layout = PixelLayout::rows;
+    std::uint32_t first = 0;           // the code of a font file's first character
+    std::uint32_t from = 0;            // the least code kept
+    std::uint64_t count = UINT64_MAX;  // the most characters kept, of all inputs
+};
+
+// The characters of the inputs: a name ending in ".c" is a font source file
+// (fontNN.c), whose codes are its header's, anything else a font file, whose
+// codes count from 0; `first` is added to both. The font source files of a
+// folder are taken together, in font-number order, where the first of them
+// is given. An input with no character kept is left out. Throws Failure,
+// naming the missing file when font source files of a folder leave a gap.
+std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
+                                         const Reading& reading);
+
+// Whether `path` names a font source file: it ends in ".c".
+bool is_font_source(const std::string& path);
+
+// The font source files of one font, given as files or as their folder, in
+// font-number order from font01.c; throws Failure naming a missing file, or
+// a file given twice or in another folder.
+std::vector<std::string> font_source_files(System& system, const std::vector<std::string>& inputs);
+
+// What font source file `path` holds; throws Failure naming the line where
+// it departs from what font2c writes.
+font2c::FontSourceContents read_font_source_file(System& system, const std::string& path);
+
+// The names of the font source files in `folder`, by font number.
+std::map<std::int32_t, std::string> font_sources_in(System& system, const std::string& folder);
+
+// How sheet and show name codes: in hexadecimal (at least four digits, or
+// two for single-byte codes), or for a font file in the order of JIS X 0208
+// as row and cell.
+enum class CodeNames { hexadecimal, byte_hexadecimal, jis0208 };
+
+// "RR-CC": the JIS X 0208 row and cell (from 01) of the character at `code`,
+// 94 cells a row, in `out`.
+std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code);
+
+}  // namespace font8
