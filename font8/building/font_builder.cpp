@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "core/files.h"
 #include "inputs/cell_placement.h"
 #include "orders/pixel_layout.h"
 
@@ -157,6 +158,19 @@ std::optional<BuildSummary> build_font(InputFont& font, const BuildPlan& plan, P
         if (!write(tallied(summary, cell, layout))) return std::nullopt;
     }
     return summary;
+}
+
+std::string font_file_in_memory(InputFont& font, const BuildPlan& plan, PixelLayout layout,
+                                const std::string& path) {
+    if (std::uint64_t{plan.characters} * 8 > INPUT_LIMIT)
+        throw Failure(path, "its font file would be more than 64 MiB: choose fewer characters with --order");
+    std::string bytes;
+    bytes.reserve(std::size_t{plan.characters} * 8);
+    build_font(font, plan, layout, [&](const std::array<std::uint8_t, 8>& character) {
+        bytes.append(reinterpret_cast<const char*>(character.data()), character.size());
+        return true;
+    });
+    return bytes;
 }
 
 }  // namespace font8

@@ -65,4 +65,11 @@ struct BuildSummary {
 std::optional<BuildSummary> build_font(InputFont& font, const BuildPlan& plan, PixelLayout layout,
                                        const std::function<bool(const std::array<std::uint8_t, 8>&)>& write);
 
+// The font file that build writes of `font`, in memory, for the commands
+// that draw or compare a real font as they would its font file; throws
+// Failure naming `path` when it would be larger than a font file input may
+// be (INPUT_LIMIT).
+std::string font_file_in_memory(InputFont& font, const BuildPlan& plan, PixelLayout layout,
+                                const std::string& path);
+
 }  // namespace font8

@@ -10,7 +10,7 @@
 #include "core/paths.h"
 #include "font_source_format.h"
 #include "inputs/character_reader.h"
-#include "inputs/file_kind.h"
+#include "inputs/input_kinds.h"
 #include "platform.h"
 
 namespace font8 {

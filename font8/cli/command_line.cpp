@@ -302,33 +302,38 @@ DiffRequest diff_request(int argc, char** argv) {
     return request;
 }
 
+// The options of sheet and show that read their inputs; a real font among
+// them is read with build's options of a font.
+const std::vector<std::string_view> DRAWING_OPTIONS = {
+    "--from", "--count", "--layout", "--first", "--order", "--size", "--outlines", "--rows", "--face"};
+
 Arguments sheet_arguments(int argc, char** argv) {
-    Arguments arguments = split_arguments(
-        argc, argv, {"--from", "--count", "--layout", "--first", "--order", "-o", "--scale", "--columns"});
+    std::vector<std::string_view> options = DRAWING_OPTIONS;
+    options.insert(options.end(), {"-o", "--scale", "--columns"});
+    Arguments arguments = split_arguments(argc, argv, options);
     if (arguments.positional.empty() || !arguments.option("-o"))
         throw wrong_words(arguments, "sheet takes INPUT... and -o SHEET.png");
     return arguments;
 }
 
 Arguments show_arguments(int argc, char** argv) {
-    Arguments arguments =
-        split_arguments(argc, argv, {"--from", "--count", "--layout", "--first", "--order"});
+    Arguments arguments = split_arguments(argc, argv, DRAWING_OPTIONS);
     if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
     return arguments;
 }
 
 namespace {
 
-// How --order names codes: as JIS row and cell, or in hexadecimal, single
-// bytes in two digits.
-CodeNames code_names_of(const std::string& order, const Arguments& arguments) {
-    if (order == "jis0208") {
+// How the codes of characters in `order` are named: as JIS row and cell, in
+// two hexadecimal digits for the orders of single bytes, or in four.
+CodeNames code_names_of(const CharacterOrder& order, const Arguments& arguments) {
+    if (order.kind == CharacterOrder::Kind::jis0208) {
         if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
         return CodeNames::jis0208;
     }
-    const auto code_order = code_order_named(order);
-    if (!code_order) throw UsageError("--order of sheet and show is jis0208, cp437, sjis, jisx0201 or jis");
-    return is_single_byte(*code_order) ? CodeNames::byte_hexadecimal : CodeNames::hexadecimal;
+    if (order.kind == CharacterOrder::Kind::code_order && is_single_byte(order.code_order))
+        return CodeNames::byte_hexadecimal;
+    return CodeNames::hexadecimal;
 }
 
 }  // namespace
@@ -343,7 +348,8 @@ DrawingRequest drawing_request(const Arguments& arguments) {
     if (const auto first = arguments.option("--first"))
         reading.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
     if (const auto text = arguments.option("--layout")) reading.layout = layout_of(*text);
-    if (const auto order = arguments.option("--order")) request.names = code_names_of(*order, arguments);
+    read_font_options(arguments, request.order, request.choice);
+    request.names = code_names_of(request.order, arguments);
     return request;
 }
 

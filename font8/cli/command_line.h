@@ -117,9 +117,12 @@ struct DiffRequest {
 };
 DiffRequest diff_request(int argc, char** argv);
 
-// What sheet and show read, and how they name the codes.
+// What sheet and show read, and how they name the codes: in the order the
+// characters are in, as --order says for every command.
 struct DrawingRequest {
     Reading reading;
+    CharacterOrder order;  // a real font is built in it, as build would
+    SizeChoice choice;
     CodeNames names = CodeNames::hexadecimal;
 };
 // The words of sheet and of show; the inputs are the positional ones.

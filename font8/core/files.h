@@ -4,9 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "system/system.h"
 
 namespace font8 {
 
@@ -25,10 +22,5 @@ inline constexpr std::size_t INPUT_LIMIT = std::size_t{64} << 20;
 inline constexpr const char* OVER_INPUT_LIMIT = "more than 64 MiB, larger than any font";
 // Why an existing output that the user may not write is not replaced.
 inline constexpr const char* READ_ONLY_OUTPUT = "read-only: not replaced; make it writable to replace it";
-
-// Throws Failure before anything is written when `output` is one of
-// `inputs`: the same file, after following links.
-void refuse_output_among_inputs(System& system, const std::string& output,
-                                const std::vector<std::string>& inputs);
 
 }  // namespace font8

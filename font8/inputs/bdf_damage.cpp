@@ -149,10 +149,6 @@ private:
 
 }  // namespace
 
-bool is_bdf(std::string_view bytes) {
-    return bytes.starts_with("STARTFONT");
-}
-
 void check_bdf(const std::string& path, std::string_view bytes) {
     BdfChecker checker(path);
     while (!bytes.empty()) {

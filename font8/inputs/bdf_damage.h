@@ -8,8 +8,6 @@
 
 namespace font8 {
 
-bool is_bdf(std::string_view bytes);
-
 // Throws Failure naming `path` and the line at fault when the BDF font in
 // `bytes` is damaged. One pass over the lines; it keeps only the codes seen.
 void check_bdf(const std::string& path, std::string_view bytes);

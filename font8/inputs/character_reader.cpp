@@ -8,7 +8,7 @@
 #include "core/files.h"
 #include "core/paths.h"
 #include "font_source_reader.h"
-#include "inputs/file_kind.h"
+#include "inputs/input_kinds.h"
 
 using font2c::FontSourceContents;
 using font2c::FontSourceReading;
@@ -47,8 +47,39 @@ std::vector<FontSource> in_font_number_order(std::vector<FontSource> sources) {
     return sources;
 }
 
-// The inputs in the order they are read: each folder's font source files
-// together, in font-number order, where the first of them is given.
+// Adds the characters of `bytes`, the first at code `start` + `reading_.first`,
+// that the reading keeps to `input`, and counts them off its count.
+void add_bytes(InputCharacters& input, std::string_view bytes, std::uint64_t start, Reading& reading,
+               InputsEnd& end) {
+    const std::uint64_t first = start + reading.first;
+    if (bytes.empty()) return;
+    const std::uint64_t last = first + (bytes.size() - 1) / 8;
+    if (last > UINT32_MAX)
+        throw Failure(input.name, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
+    if (!end.last_code || last > *end.last_code) end = {static_cast<std::uint32_t>(last), input.name};
+    for (std::size_t at = 0; at < bytes.size() && reading.count > 0; at += 8) {
+        const auto code = static_cast<std::uint32_t>(first + at / 8);
+        if (code < reading.from) continue;
+        const std::size_t size = std::min<std::size_t>(8, bytes.size() - at);
+        std::array<std::uint8_t, 8> stored{};
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), size, stored.begin());
+        input.characters.push_back({code, rows_of(stored, reading.layout), {}});
+        input.last_bytes = static_cast<std::uint32_t>(size);
+        --reading.count;
+    }
+}
+
+// A --from that keeps nothing would draw an empty picture: refused, naming
+// where the inputs end.
+void refuse_from_past_end(const Reading& reading, const InputsEnd& end) {
+    if (reading.from == 0 || !end.last_code) return;
+    throw Failure(end.path, "--from " + font2c::code_text(reading.from) +
+                                " is past the inputs' end: their last code is " +
+                                font2c::code_text(*end.last_code));
+}
+
+}  // namespace
+
 std::vector<std::string> in_reading_order(const std::vector<std::string>& inputs) {
     std::vector<std::vector<FontSource>> folders;
     for (const std::string& path : inputs) {
@@ -80,63 +111,6 @@ std::vector<std::string> in_reading_order(const std::vector<std::string>& inputs
     }
     return ordered;
 }
-
-// The last code of the inputs read so far, and the input that holds it.
-struct InputsEnd {
-    std::optional<std::uint32_t> last_code;
-    std::string path;
-};
-
-// Adds the characters of `bytes`, the first at code `start` + `reading.first`,
-// that `reading` keeps to `input`, and counts them off its count.
-void add_characters(InputCharacters& input, std::string_view bytes, std::uint64_t start, Reading& reading,
-                    InputsEnd& end) {
-    const std::uint64_t first = start + reading.first;
-    if (bytes.empty()) return;
-    const std::uint64_t last = first + (bytes.size() - 1) / 8;
-    if (last > UINT32_MAX)
-        throw Failure(input.name, "codes beyond 0xFFFFFFFF from --first " + font2c::code_text(reading.first));
-    if (!end.last_code || last > *end.last_code) end = {static_cast<std::uint32_t>(last), input.name};
-    for (std::size_t at = 0; at < bytes.size() && reading.count > 0; at += 8) {
-        const auto code = static_cast<std::uint32_t>(first + at / 8);
-        if (code < reading.from) continue;
-        const std::size_t size = std::min<std::size_t>(8, bytes.size() - at);
-        std::array<std::uint8_t, 8> stored{};
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), size, stored.begin());
-        input.characters.push_back({code, rows_of(stored, reading.layout), {}});
-        input.last_bytes = static_cast<std::uint32_t>(size);
-        --reading.count;
-    }
-}
-
-InputCharacters font_source_characters(System& system, const std::string& path, Reading& reading,
-                                       InputsEnd& end) {
-    const FontSourceContents contents = read_font_source_file(system, path);
-    InputCharacters input{path, {}};
-    add_characters(input, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
-                   contents.header.first_code, reading, end);
-    return input;
-}
-
-InputCharacters font_file_characters(System& system, const std::string& path, Reading& reading,
-                                     InputsEnd& end) {
-    const std::string bytes = system.read_whole_file(path);
-    refuse_other_format(path, bytes);
-    InputCharacters input{path, {}};
-    add_characters(input, bytes, 0, reading, end);
-    return input;
-}
-
-// A --from that keeps nothing would draw an empty picture: refused, naming
-// where the inputs end.
-void refuse_from_past_end(const Reading& reading, const InputsEnd& end) {
-    if (reading.from == 0 || !end.last_code) return;
-    throw Failure(end.path, "--from " + font2c::code_text(reading.from) +
-                                " is past the inputs' end: their last code is " +
-                                font2c::code_text(*end.last_code));
-}
-
-}  // namespace
 
 bool is_font_source(const std::string& path) {
     return path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0;
@@ -189,19 +163,60 @@ std::vector<std::string> font_source_files(System& system, const std::vector<std
     return ordered;
 }
 
+CharacterGathering::CharacterGathering(const Reading& reading) : left_(reading), asked_(reading) {}
+
+void CharacterGathering::add_font_file(const std::string& name, std::string_view bytes) {
+    InputCharacters input{name, {}};
+    add_bytes(input, bytes, 0, left_, end_);
+    keep(std::move(input));
+}
+
+void CharacterGathering::add_font_source(System& system, const std::string& path) {
+    const FontSourceContents contents = read_font_source_file(system, path);
+    InputCharacters input{path, {}};
+    add_bytes(input, {reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()},
+              contents.header.first_code, left_, end_);
+    keep(std::move(input));
+}
+
+void CharacterGathering::add_coded(InputCharacters coded) {
+    if (!coded.characters.empty()) {
+        const std::uint32_t last = coded.characters.back().code;
+        if (!end_.last_code || last > *end_.last_code) end_ = {last, coded.name};
+    }
+    InputCharacters input{coded.name, {}, coded.last_bytes};
+    for (Character& character : coded.characters) {
+        if (left_.count == 0) break;
+        if (character.code < left_.from) continue;
+        input.characters.push_back(character);
+        --left_.count;
+    }
+    keep(std::move(input));
+}
+
+void CharacterGathering::keep(InputCharacters input) {
+    if (!input.characters.empty()) gathered_.push_back(std::move(input));
+}
+
+std::vector<InputCharacters> CharacterGathering::finish() {
+    if (gathered_.empty() && asked_.count > 0) refuse_from_past_end(asked_, end_);
+    return std::move(gathered_);
+}
+
 std::vector<InputCharacters> read_inputs(System& system, const std::vector<std::string>& inputs,
                                          const Reading& reading) {
-    Reading left = reading;
-    InputsEnd end;
-    std::vector<InputCharacters> read;
+    CharacterGathering gathering(reading);
     for (const std::string& path : in_reading_order(inputs)) {
-        if (left.count == 0) break;
-        InputCharacters input = is_font_source(path) ? font_source_characters(system, path, left, end)
-                                                     : font_file_characters(system, path, left, end);
-        if (!input.characters.empty()) read.push_back(std::move(input));
+        if (!gathering.wants_more()) break;
+        if (is_font_source(path)) {
+            gathering.add_font_source(system, path);
+        } else {
+            const std::string bytes = system.read_whole_file(path);
+            refuse_other_format(path, bytes);
+            gathering.add_font_file(path, bytes);
+        }
     }
-    if (read.empty() && reading.count > 0) refuse_from_past_end(reading, end);
-    return read;
+    return gathering.finish();
 }
 
 std::string_view jis_row_cell(font2c::NumberText& out, std::uint32_t code) {

@@ -5,24 +5,16 @@
 
 #include "core/byte_order.h"
 #include "core/failure.h"
-#include "inputs/bdf_damage.h"
+#include "inputs/input_kinds.h"
 
 namespace font8 {
 namespace {
 
-constexpr std::string_view PCF_SIGNATURE =
-    "\x01"
-    "fcp";
-constexpr std::string_view COLLECTION_SIGNATURE = "ttcf";
 constexpr std::size_t PCF_ENTRY = 16;
 constexpr std::size_t PCF_FORMAT_FIELD = 4;
 constexpr std::size_t SFNT_HEADER = 12;
 constexpr std::size_t SFNT_RECORD = 16;
 constexpr std::size_t COLLECTION_HEADER = 12;
-
-bool is_sfnt_version(std::string_view bytes) {
-    return bytes.starts_with(std::string_view("\0\1\0\0", 4)) || bytes.starts_with("true");
-}
 
 [[noreturn]] void damaged(const std::string& path, std::string_view format, const std::string& what) {
     const std::string_view kind = format.ends_with("collection") ? "" : " font";
@@ -47,6 +39,8 @@ std::string pcf_table_name(std::uint64_t type) {
 
 // bdftopcf writes sizes beyond the end for the last table, and FreeType
 // reads each table by its own counts: a table must start in the file.
+}  // namespace
+
 void check_pcf(const std::string& path, std::string_view bytes) {
     if (bytes.size() < 8) damaged(path, "PCF", "its header is cut");
     const std::uint64_t tables = little_endian(bytes, 4, 4);
@@ -62,6 +56,8 @@ void check_pcf(const std::string& path, std::string_view bytes) {
         }
     }
 }
+
+namespace {
 
 std::string tag_of(std::string_view bytes, std::size_t at) {
     std::string tag;
@@ -87,6 +83,12 @@ void check_sfnt_directory(const std::string& path, std::string_view bytes, std::
     }
 }
 
+}  // namespace
+
+void check_sfnt(const std::string& path, std::string_view bytes) {
+    check_sfnt_directory(path, bytes, 0, bytes.starts_with("OTTO") ? "OpenType" : "TrueType");
+}
+
 void check_collection(const std::string& path, std::string_view bytes) {
     constexpr std::string_view FORMAT = "TrueType collection";
     if (bytes.size() < COLLECTION_HEADER) damaged(path, FORMAT, "its header is cut");
@@ -96,23 +98,14 @@ void check_collection(const std::string& path, std::string_view bytes) {
         check_sfnt_directory(path, bytes, big_endian(bytes, COLLECTION_HEADER + face * 4, 4), FORMAT);
 }
 
-}  // namespace
-
 std::string_view format_by_signature(std::string_view bytes) {
-    if (is_bdf(bytes)) return "BDF";
-    if (bytes.starts_with(PCF_SIGNATURE)) return "PCF";
-    if (is_sfnt_version(bytes)) return "TrueType";
-    if (bytes.starts_with("OTTO")) return "OpenType";
-    if (bytes.starts_with(COLLECTION_SIGNATURE)) return "TrueType collection";
-    return {};
+    const FontFormat* format = font_format_of(bytes);
+    return format == nullptr ? std::string_view() : format->name;
 }
 
 void check_font_damage(const std::string& path, std::string_view bytes) {
-    const std::string_view format = format_by_signature(bytes);
-    if (format == "BDF") check_bdf(path, bytes);
-    if (format == "PCF") check_pcf(path, bytes);
-    if (format == "TrueType" || format == "OpenType") check_sfnt_directory(path, bytes, 0, format);
-    if (format == "TrueType collection") check_collection(path, bytes);
+    const FontFormat* format = font_format_of(bytes);
+    if (format != nullptr && format->check_damage != nullptr) format->check_damage(path, bytes);
 }
 
 }  // namespace font8

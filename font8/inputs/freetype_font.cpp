@@ -13,7 +13,7 @@
 
 #include "core/failure.h"
 #include "inputs/cell_placement.h"
-#include "inputs/font_damage.h"
+#include "inputs/input_kinds.h"
 
 namespace font8 {
 namespace {
@@ -128,9 +128,9 @@ private:
         if (FT_New_Memory_Face(library_.get(), reinterpret_cast<const FT_Byte*>(bytes_.data()),
                                static_cast<FT_Long>(bytes_.size()), static_cast<FT_Long>(index),
                                &face) != 0) {
-            const std::string_view format = format_by_signature(bytes_);
-            if (format.empty()) throw Failure(path_, "not a font (BDF, PCF, TrueType, OpenType or PSF)");
-            throw Failure(path_, "damaged " + std::string(format) + " font: FreeType cannot read it");
+            const FontFormat* format = font_format_of(bytes_);
+            if (format == nullptr) throw Failure(path_, "not a font (BDF, PCF, TrueType, OpenType or PSF)");
+            throw Failure(path_, "damaged " + std::string(format->name) + " font: FreeType cannot read it");
         }
         face_.reset(face);
         faces_ = static_cast<std::uint64_t>(std::max<FT_Long>(face_->num_faces, 1));

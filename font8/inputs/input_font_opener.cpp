@@ -7,10 +7,8 @@
 
 #include "core/failure.h"
 #include "core/files.h"
-#include "inputs/file_kind.h"
-#include "inputs/font_damage.h"
 #include "inputs/freetype_font.h"
-#include "inputs/psf_font.h"
+#include "inputs/input_kinds.h"
 
 namespace font8 {
 namespace {
@@ -64,14 +62,17 @@ std::string gunzip(const std::string& path, std::string_view bytes) {
 }
 
 // FreeType undoes gzip and compress(1) compression of PCF fonts without a
-// bound on the size it unpacks to, so neither may reach it.
+// bound on the size it unpacks to, so neither may reach it. A font that no
+// entry of the table recognises is still offered to FreeType, which reads
+// formats beside those (and names it no font when it cannot).
 std::unique_ptr<InputFont> open_uncompressed(const std::string& path, std::string bytes,
                                              const SizeChoice& choice) {
-    if (is_psf(bytes)) return read_psf(path, std::move(bytes), choice);
     if (is_gzip(bytes)) throw Failure(path, "gzip data inside gzip data, which font8 does not read");
     if (is_lzw(bytes)) throw Failure(path, "compressed with compress (.Z), which font8 does not read");
-    check_font_damage(path, bytes);
-    return open_freetype_font(path, std::move(bytes), choice);
+    const FontFormat* format = font_format_of(bytes);
+    if (format == nullptr) return open_freetype_font(path, std::move(bytes), choice);
+    if (format->check_damage != nullptr) format->check_damage(path, bytes);
+    return format->open(path, std::move(bytes), choice);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 namespace font8 {
 namespace {
 
-constexpr std::string_view PSF1_MAGIC = "\x36\x04";
 constexpr std::string_view PSF2_MAGIC = "\x72\xb5\x4a\x86";
 constexpr std::size_t PSF1_HEADER = 4;
 constexpr std::size_t PSF2_HEADER = 32;
@@ -236,11 +235,6 @@ private:
 };
 
 }  // namespace
-
-bool is_psf(std::string_view bytes) {
-    return bytes.substr(0, PSF1_MAGIC.size()) == PSF1_MAGIC ||
-           bytes.substr(0, PSF2_MAGIC.size()) == PSF2_MAGIC;
-}
 
 std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes, const SizeChoice& choice) {
     return std::make_unique<PsfFont>(path, std::move(bytes), choice);

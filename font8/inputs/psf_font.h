@@ -11,8 +11,6 @@
 
 namespace font8 {
 
-bool is_psf(std::string_view bytes);
-
 // Reads a PSF font held in `bytes` at the size chosen; throws Failure
 // naming `path`.
 std::unique_ptr<InputFont> read_psf(const std::string& path, std::string bytes, const SizeChoice& choice);

@@ -65,6 +65,11 @@ public:
     virtual std::vector<std::string> arguments(int argc, char** argv) { return {argv, argv + argc}; }
 };
 
+// Throws Failure before anything is written when `output` is one of
+// `inputs`: the same file, after following links.
+void refuse_output_among_inputs(System& system, const std::string& output,
+                                const std::vector<std::string>& inputs);
+
 // The system the program runs on.
 System& native_system();
 

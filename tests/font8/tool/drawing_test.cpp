@@ -306,9 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"show", "src/font01.c", "src/font02.c", "src/font01.c"},
                                   "font8: src/font01.c: given twice\n"},
                       RefusedCase{
-                          "an_order_other_than_a_code_order",
-                          {"show", "f.fnt", "--order", "unicode:0x20-0x7E"},
-                          "font8: --order of sheet and show is jis0208, cp437, sjis, jisx0201 or jis\n"},
+                          "an_order_of_no_name",
+                          {"show", "f.fnt", "--order", "ascii"},
+                          "font8: --order is jis0208, cp437, sjis, jisx0201, jis, unicode:FIRST-LAST, "
+                          "encoding:FIRST-LAST or native\n"},
                       RefusedCase{"first_with_jis_row_cell",
                                   {"sheet", "f.fnt", "-o", "s.png", "--order", "jis0208", "--first", "1"},
                                   "font8: --first and --order jis0208 exclude each other\n"},

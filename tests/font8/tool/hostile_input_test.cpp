@@ -202,8 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
             "damaged TrueType collection: its table 'EBDT' ends at byte 293, past the end of the file at "
             "180 (cut short?)"},
         HostileCase{"TrueType whose tables FreeType cannot read",
-                    std::string("\0\1\0\0\0\0", 6) + std::string(26, '\0'),
-                    "damaged TrueType font: FreeType cannot read it"}),
+                    std::string("\0\1\0\0\0\1\0\x10", 8) + std::string(24, '\0'),
+                    "damaged TrueType font: FreeType cannot read it"},
+        // No table at all: not even the start of a TrueType font, by the
+        // rule that tells a font file that starts with these bytes from one.
+        HostileCase{"TrueType version without tables", std::string("\0\1\0\0\0\0", 6) + std::string(26, '\0'),
+                    "not a font (BDF, PCF, TrueType, OpenType or PSF)"}),
     NameFromWhat());
 
 // 1 MB that inflates to 1 GiB: stopped at the limit.

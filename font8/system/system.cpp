@@ -1,3 +1,5 @@
+#include "system/system.h"
+
 #include "core/files.h"
 
 #include <algorithm>
