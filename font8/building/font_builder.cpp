@@ -6,7 +6,7 @@
 #include "core/failure.h"
 #include "core/files.h"
 #include "inputs/cell_placement.h"
-#include "orders/pixel_layout.h"
+#include "inputs/pixel_layout.h"
 
 namespace font8 {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "inputs/input_font.h"
+#include "inputs/pixel_layout.h"
 #include "orders/code_orders.h"
-#include "orders/pixel_layout.h"
 
 namespace font8 {
 

@@ -5,6 +5,7 @@
 #include "core/failure.h"
 #include "core/files.h"
 #include "font_source_format.h"
+#include "inputs/character_reader.h"
 
 namespace font8 {
 namespace {

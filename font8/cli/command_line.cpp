@@ -207,13 +207,6 @@ std::string order_mistake(std::string_view text) {
     return joined({"--order ", text, ": ", range_of(text, *range_order).mistake});
 }
 
-std::optional<PixelLayout> parse_layout(std::string_view text) {
-    if (text == "rows") return PixelLayout::rows;
-    if (text == "rows-lsb") return PixelLayout::rows_lsb;
-    if (text == "columns") return PixelLayout::columns;
-    return std::nullopt;
-}
-
 std::optional<RowRange> parse_rows(std::string_view text) {
     const CodeRange range = parse_code_range(text, UINT32_MAX, "0xFFFFFFFF");
     if (!range.mistake.empty() || range.last - range.first >= CELL_PIXELS) return std::nullopt;

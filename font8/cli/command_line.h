@@ -13,9 +13,9 @@
 
 #include "building/build_summary.h"
 #include "building/font_builder.h"
-#include "inputs/character_reader.h"
+#include "inputs/characters.h"
 #include "inputs/input_font.h"
-#include "orders/pixel_layout.h"
+#include "inputs/pixel_layout.h"
 #include "sheet/sheet_reader.h"
 #include "sheet/sheet_writer.h"
 
@@ -54,8 +54,6 @@ std::optional<std::uint64_t> parse_number(std::string_view text);
 std::optional<CharacterOrder> parse_order(std::string_view text);
 // What is wrong with an --order value that parse_order refuses, to tell the user.
 std::string order_mistake(std::string_view text);
-// "rows", "rows-lsb" or "columns"; none otherwise.
-std::optional<PixelLayout> parse_layout(std::string_view text);
 // "FIRST-LAST", at most 8 rows; none otherwise.
 std::optional<RowRange> parse_rows(std::string_view text);
 

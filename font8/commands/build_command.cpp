@@ -11,6 +11,7 @@
 #include "commands/output_writing.h"
 #include "core/failure.h"
 #include "core/files.h"
+#include "inputs/character_reader.h"
 #include "inputs/input_font_opener.h"
 #include "inputs/input_kinds.h"
 #include "sheet/sheet_reader.h"

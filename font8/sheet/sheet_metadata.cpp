@@ -3,23 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "cli/command_line.h"
+#include "inputs/pixel_layout.h"
 #include "sheet/sheet_writer.h"
 
 namespace font8 {
 namespace {
-
-std::string_view layout_name(PixelLayout layout) {
-    switch (layout) {
-        case PixelLayout::rows_lsb:
-            return "rows-lsb";
-        case PixelLayout::columns:
-            return "columns";
-        case PixelLayout::rows:
-            break;
-    }
-    return "rows";
-}
 
 // The next word of `text`, which loses it and the blanks after it.
 std::string_view next_word(std::string_view& text) {
@@ -72,7 +60,7 @@ std::string metadata_text(const SheetMetadata& metadata) {
     std::string text = "version " + std::to_string(SHEET_METADATA_VERSION) + "\n";
     text += "scale " + std::to_string(metadata.scale) + "\n";
     text += "columns " + std::to_string(metadata.columns) + "\n";
-    text += "layout " + std::string(layout_name(metadata.layout)) + "\n";
+    text += "layout " + std::string(name_of(metadata.layout)) + "\n";
     text += "first " + std::to_string(metadata.first) + "\n";
     for (const SheetInput& input : metadata.inputs) {
         text += "input " + std::to_string(input.first_code) + " " + std::to_string(input.count) + " " +

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orders/pixel_layout.h"
+#include "inputs/pixel_layout.h"
 
 namespace font8 {
 

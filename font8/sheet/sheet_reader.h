@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inputs/character_reader.h"
+#include "inputs/characters.h"
 #include "sheet/sheet_metadata.h"
 #include "system/system.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "inputs/character_reader.h"
+#include "inputs/characters.h"
 #include "system/system.h"
 
 namespace font8 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "inputs/character_reader.h"
+#include "inputs/characters.h"
 #include "views/show.h"
 
 namespace font8 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "inputs/character_reader.h"
+#include "inputs/characters.h"
 
 namespace font8 {
 

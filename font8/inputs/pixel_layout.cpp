@@ -1,4 +1,4 @@
-#include "orders/pixel_layout.h"
+#include "inputs/pixel_layout.h"
 
 namespace font8 {
 namespace {
@@ -50,6 +50,20 @@ std::array<std::uint8_t, 8> rows_of(const std::array<std::uint8_t, 8>& bytes, Pi
         }
     }
     return rows;
+}
+
+std::string_view name_of(PixelLayout layout) {
+    for (const PixelLayoutName& entry : PIXEL_LAYOUTS) {
+        if (entry.layout == layout) return entry.name;
+    }
+    return {};
+}
+
+std::optional<PixelLayout> parse_layout(std::string_view text) {
+    for (const PixelLayoutName& entry : PIXEL_LAYOUTS) {
+        if (entry.name == text) return entry.layout;
+    }
+    return std::nullopt;
 }
 
 }  // namespace font8

@@ -1,6 +1,6 @@
 // Where each pixel of a cell goes in each layout, and how sheet and show
 // read it back.
-#include "orders/pixel_layout.h"
+#include "inputs/pixel_layout.h"
 
 #include <gtest/gtest.h>
 
