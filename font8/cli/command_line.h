@@ -30,13 +30,18 @@ inline constexpr std::string_view USAGE =
     "                   [--layout rows|rows-lsb|columns] [--first CODE] [--from CODE] [--count N]\n"
     "       font8 build font01.c... | DIR -o FONT_FILE\n"
     "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
-    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
+    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order ORDER]\n"
+    "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
     "       font8 show INPUT... [--from CODE] [--count N]\n"
-    "                  [--layout rows|rows-lsb|columns] [--first CODE] [--order CODE_ORDER]\n"
+    "                  [--layout rows|rows-lsb|columns] [--first CODE] [--order ORDER]\n"
+    "                  [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
     "       font8 check FONT_FILE [DIR]\n"
     "       font8 diff A B [--sheet OUT.png] [the options of build and sheet that read A and B]\n"
     "       font8 --help | --version\n"
-    "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native\n"
+    "INPUT: a font file, font source files or their folder, a sheet, or a real font, drawn as the\n"
+    "       font file that build makes of it with the same options\n"
+    "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native: the order of the\n"
+    "       characters, which build puts them in and which names their codes in sheet and show\n"
     "CODE_ORDER: jis0208 (94 x 94 table), cp437, sjis, jisx0201 or jis (JIS X 0208 code)\n";
 
 // A wrong command line: reported with the usage, exit status 2.
