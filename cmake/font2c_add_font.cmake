@@ -16,7 +16,8 @@
 # `font8 build --count files` when font8 is a program that exists already (a
 # package found by find_package). When font8 is built in the same build
 # (add_subdirectory), it does not exist yet: the count then comes from ORDER
-# alone, which must be jis0208, unicode:FIRST-LAST or encoding:FIRST-LAST.
+# alone, which must be jis0208, unicode:FIRST-LAST, encoding:FIRST-LAST or a
+# code order.
 # Either way, the build fails if font2c writes another number of files.
 
 include("${CMAKE_CURRENT_LIST_DIR}/font2c_header.cmake")
@@ -150,16 +151,28 @@ function(_font2c_count_with_font8 out font build_options)
     set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
-# font8 is not built yet: the orders whose count their range gives.
+# font8 is not built yet: the orders whose count their range gives, and the
+# code orders, whose sizes font8's build read from their table.
 function(_font2c_count_from_order out order)
-    if(order STREQUAL "jis0208")
+    get_property(code_orders GLOBAL PROPERTY FONT2C_CODE_ORDERS)
+    set(characters "")
+    foreach(entry IN LISTS code_orders)
+        if(entry MATCHES "^([a-z0-9]+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL order)
+            set(characters ${CMAKE_MATCH_2})
+        endif()
+    endforeach()
+    if(NOT characters STREQUAL "")
+    elseif(order STREQUAL "jis0208")
         set(characters 8836)
     elseif(order MATCHES "^(unicode|encoding):(0x[0-9A-Fa-f]+|[0-9]+)-(0x[0-9A-Fa-f]+|[0-9]+)$")
         math(EXPR characters "${CMAKE_MATCH_3} - ${CMAKE_MATCH_2} + 1")
     else()
+        string(REGEX REPLACE "=[0-9]+" "" names "${code_orders}")
+        string(REPLACE ";" ", " names "${names}")
         message(FATAL_ERROR "font2c_add_font: with font8 built in this same build, ORDER must be jis0208, "
-                            "unicode:FIRST-LAST or encoding:FIRST-LAST, so that the number of font source "
-                            "files is known before font8 exists (or use an installed font2c package)")
+                            "unicode:FIRST-LAST, encoding:FIRST-LAST or a code order (${names}), so that "
+                            "the number of font source files is known before font8 exists (or use an "
+                            "installed font2c package)")
     endif()
     math(EXPR count "(${characters} + 2047) / 2048")
     set(${out} ${count} PARENT_SCOPE)

@@ -19,7 +19,7 @@ int run(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     System& system = native_system();
     if (command == "--version") return print(system, "font8 " FONT8_VERSION "\n");
-    if (asks_for_help(argc, argv)) return print(system, USAGE);
+    if (asks_for_help(argc, argv)) return print(system, usage());
     if (command == "build") return run_build(system, argc, argv);
     if (command == "sheet") return run_sheet(system, argc, argv);
     if (command == "show") return run_show(system, argc, argv);
@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
         pointers.push_back(nullptr);
         return font8::run(static_cast<int>(words.size()), pointers.data());
     } catch (const font8::UsageError& error) {
-        return font8::report_trouble("font8: " + std::string(error.what()) + "\n" +
-                                     std::string(font8::USAGE));
+        return font8::report_trouble("font8: " + std::string(error.what()) + "\n" + font8::usage());
     } catch (const font8::Failure& failure) {
         return font8::report_trouble("font8: " + failure.file() + ": " + failure.what() + "\n");
     } catch (const std::exception& error) {

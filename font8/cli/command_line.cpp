@@ -175,6 +175,19 @@ void read_font_options(const Arguments& arguments, CharacterOrder& order, SizeCh
 
 }  // namespace
 
+std::string code_order_names(std::string_view separator, std::string_view last_separator) {
+    std::string names;
+    for (std::size_t i = 0; i < CODE_ORDERS.size(); ++i) {
+        if (i > 0) names += i + 1 == CODE_ORDERS.size() ? last_separator : separator;
+        names += name_of(CODE_ORDERS[i]);
+    }
+    return names;
+}
+
+std::string usage() {
+    return std::string(USAGE_OF_COMMANDS) + code_order_names(", ", " or ") + " (the code orders)\n";
+}
+
 std::optional<std::uint64_t> parse_number(std::string_view text) {
     int base = 10;
     if (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X") {
@@ -202,8 +215,8 @@ std::optional<CharacterOrder> parse_order(std::string_view text) {
 std::string order_mistake(std::string_view text) {
     const RangeOrder* range_order = range_order_of(text);
     if (range_order == nullptr)
-        return "--order is jis0208, cp437, sjis, jisx0201, jis, unicode:FIRST-LAST, encoding:FIRST-LAST or "
-               "native";
+        return "--order is jis0208, " + code_order_names(", ", ", ") +
+               ", unicode:FIRST-LAST, encoding:FIRST-LAST or native";
     return joined({"--order ", text, ": ", range_of(text, *range_order).mistake});
 }
 

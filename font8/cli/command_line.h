@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "orders/code_orders.h"
+
 #include "building/build_summary.h"
 #include "building/font_builder.h"
 #include "inputs/characters.h"
@@ -21,7 +23,9 @@
 
 namespace font8 {
 
-inline constexpr std::string_view USAGE =
+// The usage of every command, but for the names of the code orders, which
+// usage() takes from their table.
+inline constexpr std::string_view USAGE_OF_COMMANDS =
     "usage: font8 build INPUT_FONT -o FONT_FILE "
     "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
     "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
@@ -42,7 +46,13 @@ inline constexpr std::string_view USAGE =
     "       font file that build makes of it with the same options\n"
     "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native: the order of the\n"
     "       characters, which build puts them in and which names their codes in sheet and show\n"
-    "CODE_ORDER: jis0208 (94 x 94 table), cp437, sjis, jisx0201 or jis (JIS X 0208 code)\n";
+    "CODE_ORDER: jis0208 (94 x 94 table), ";
+
+// The usage text, --help's and that of a wrong command line.
+std::string usage();
+// The code orders' names from their table, `separator` between them and
+// `last_separator` before the last.
+std::string code_order_names(std::string_view separator, std::string_view last_separator);
 
 // A wrong command line: reported with the usage, exit status 2.
 class UsageError : public std::runtime_error {

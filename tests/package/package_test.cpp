@@ -273,19 +273,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "font2c-config.cmake, version: 1.0.0"}),
     NameFromWhat());
 
+struct SubdirectoryCase {
+    const char* what;
+    std::string order;
+    std::vector<std::size_t> codes;  // the first and last of each array, and one past the end
+};
+
+class SubdirectoryTest : public ::testing::TestWithParam<SubdirectoryCase> {};
+
 // A firmware project that adds this source tree builds font2c and font8 as
-// part of its own build; the count then comes from the order.
-TEST(Package, AddedAsSubdirectory) {
+// part of its own build; the count then comes from the order: a range's, or
+// a code order's from the orders' table.
+TEST_P(SubdirectoryTest, BuildsTheFontInItsOwnBuild) {
+    const SubdirectoryCase& c = GetParam();
     Firmware firmware(
         "set(FONT2C_BUILD_TESTS OFF)\nadd_subdirectory(" + FONT2C_SOURCE.string() + " font2c)",
-        "font2c_add_font(glyphs FONT " + TINY_BDF.string() + " ORDER unicode:0-0x80F HEADER font.h)");
+        "font2c_add_font(glyphs FONT " + TINY_BDF.string() + " ORDER " + c.order + " HEADER font.h)");
     ASSERT_TRUE(succeeded(firmware.configure({})));
     ASSERT_TRUE(succeeded(firmware.build()));
     const std::string font = read_file(firmware.build_dir() / "glyphs_tiny/tiny.fnt");
-    const std::vector<std::size_t> codes = {0, 0x41, 2048, 0x80F, 0x810};
-    EXPECT_EQ(firmware.glyphs(code_args(codes)), expected_glyphs(font, codes));
+    EXPECT_EQ(firmware.glyphs(code_args(c.codes)), expected_glyphs(font, c.codes));
     EXPECT_TRUE(did_nothing(firmware.build()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Package, SubdirectoryTest,
+    ::testing::Values(SubdirectoryCase{"a_range", "unicode:0-0x80F", {0, 0x41, 2048, 0x80F, 0x810}},
+                      SubdirectoryCase{"a_code_order", "cp437", {0, 0x41, 0xFF, 0x100}}),
+    NameFromWhat());
 
 }  // namespace
 }  // namespace font2c::testing
