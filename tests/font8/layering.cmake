@@ -11,7 +11,7 @@
 #   check     font source files compared with what font2c makes
 #   cli       the command line: words into requests, usage
 #   commands  each command's flow
-#   main.cpp  dispatches to commands
+#   font8_main.cpp  dispatches to commands
 #
 # Run as: cmake -DFONT8_SOURCE_DIR=<font8 folder> -P layering.cmake
 set(allowed_core core)
@@ -31,7 +31,7 @@ set(platform_headers "<windows\\.h>|<unistd\\.h>|<fcntl\\.h>|<signal\\.h>|<io\\.
 file(GLOB_RECURSE sources RELATIVE ${FONT8_SOURCE_DIR} ${FONT8_SOURCE_DIR}/*.cpp ${FONT8_SOURCE_DIR}/*.h)
 set(faults "")
 foreach(source IN LISTS sources)
-    if(source STREQUAL "main.cpp")
+    if(source STREQUAL "font8_main.cpp")
         set(folder main)
     else()
         string(REGEX REPLACE "/.*" "" folder "${source}")
