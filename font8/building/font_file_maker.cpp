@@ -72,9 +72,9 @@ std::vector<const InputCharacters*> in_code_order(const SheetContents& sheet, co
 }
 
 // A gap before the sheet's characters: those of the font file, or of the base, end first.
+// The character missing is the one at `end`: a base that ends inside a character lacks the rest of it.
 [[noreturn]] void refuse_gap(std::uint64_t end, const SheetMetadata& metadata, const std::string& name) {
-    const auto missing =
-        static_cast<std::uint32_t>(metadata.first + (end + CHARACTER_BYTES - 1) / CHARACTER_BYTES);
+    const auto missing = static_cast<std::uint32_t>(metadata.first + end / CHARACTER_BYTES);
     throw Failure(name, "the sheet holds no character " + font2c::code_text(missing) +
                             ", and no font file given with --base does: the sheet of part of a font "
                             "reads back onto the font file of the rest");
