@@ -1,6 +1,6 @@
-// Fonts, archives and pictures given to sheet, show or check in place of a
-// font file: named, with the command that takes them; and font files that
-// merely begin with such bytes, drawn as usual.
+// Fonts, archives and pictures given to sheet, show, check or build's --base
+// in place of a font file: named, with the command that takes them; and font
+// files that merely begin with such bytes, drawn as usual.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,20 +47,27 @@ const std::string BUILD_TAKES_IT = ", not a font file: font8 build makes a font 
 
 class OtherKindTest : public ::testing::TestWithParam<KindCase> {};
 
+// A sheet read back onto a base takes the base as a font file too: never
+// merged as raw bytes.
 TEST_P(OtherKindTest, IsNamedByEveryCommandThatTakesFontFiles) {
     const KindCase& c = GetParam();
     if (c.missing_font) GTEST_SKIP() << *c.missing_font;
+    static const std::string SHEET = png_picture();
     ScratchDir dir;
     write_file(dir / "input", c.bytes);
+    write_file(dir / "drawn.png", SHEET);
     const std::vector<std::vector<std::string>> commands = {
-        {"sheet", "input", "-o", "sheet.png"}, {"show", "input"}, {"check", "input"}};
+        {"sheet", "input", "-o", "sheet.png"},
+        {"show", "input"},
+        {"check", "input"},
+        {"build", "drawn.png", "--base", "input", "-o", "out.fnt"}};
     for (const auto& args : commands) {
         SCOPED_TRACE(args[0]);
         const ToolRun ended = run_font8(dir.path(), args);
         EXPECT_EQ(ended.exit_status, 2);
         EXPECT_EQ(ended.error_output, "font8: input: " + c.expected_reason + "\n");
         EXPECT_EQ(ended.output, "");
-        EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"input"}));
+        EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"drawn.png", "input"}));
     }
 }
 
