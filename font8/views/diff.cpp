@@ -96,6 +96,8 @@ bool write_changes(const std::vector<CharacterChange>& changes, const FontCharac
 }
 
 std::vector<InputCharacters> changes_to_draw(const std::vector<CharacterChange>& changes) {
+    // The sheet draws inputs of one character or more.
+    if (changes.empty()) return {};
     InputCharacters pairs{"changes", {}, 8};
     for (const CharacterChange& change : changes) {
         pairs.characters.push_back(change.a);

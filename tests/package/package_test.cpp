@@ -201,6 +201,44 @@ INSTANTIATE_TEST_SUITE_P(Package, PackageTest,
                                            Finding{"from_an_install_prefix", FIND_PACKAGE, install_prefix}),
                          NameFromWhat());
 
+struct FontSize {
+    const char* what;
+    std::size_t bytes;
+    int files;
+};
+
+class PackageFontSizeTest : public ::testing::TestWithParam<FontSize> {};
+
+// A font of a whole number of arrays gives that many files, not one more;
+// from the tenth on, files and arrays are named font10.c and j_font10 as
+// font2c names them: every array is compiled in and font2c_glyph finds it.
+TEST_P(PackageFontSizeTest, EveryArrayIsCompiledIn) {
+    const FontSize& c = GetParam();
+    Firmware firmware(FIND_PACKAGE, ADD_FONT_FILE);
+    const std::string font = font_bytes(c.bytes, 10);
+    write_file(firmware.dir() / "font.fnt", font);
+    ASSERT_TRUE(succeeded(firmware.configure(build_tree({}))));
+    ASSERT_TRUE(succeeded(firmware.build()));
+    const std::size_t characters = c.bytes / 8;
+    std::vector<std::size_t> codes;
+    for (std::size_t first = 0; first < characters; first += 2048) {
+        codes.push_back(first);
+        codes.push_back(std::min(first + 2048, characters) - 1);
+    }
+    codes.push_back(characters);
+    EXPECT_EQ(firmware.glyphs(code_args(codes)), expected_glyphs(font, codes));
+    std::vector<std::string> names = font_source_names(c.files);
+    names.insert(names.end(), {"font.h", "font2c_glyph.c"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(file_names(firmware.build_dir() / "glyphs_font"), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Package, PackageFontSizeTest,
+                         ::testing::Values(FontSize{"one_whole_array", 16384, 1},
+                                           FontSize{"ten_whole_arrays", 10 * std::size_t{16384}, 10},
+                                           FontSize{"eleven_arrays", 10 * std::size_t{16384} + 8, 11}),
+                         NameFromWhat());
+
 bool did_nothing(const ToolRun& build) {
     return build.output.find("ninja: no work to do.") != std::string::npos;
 }
@@ -229,6 +267,16 @@ TEST(Package, RebuildsWhenTheFontChangesOnly) {
     ASSERT_TRUE(succeeded(firmware.build()));
     const std::vector<std::size_t> codes = {2048, 4095, 4096, 4097};
     EXPECT_EQ(firmware.glyphs(code_args(codes)), expected_glyphs(grown, codes));
+    EXPECT_TRUE(did_nothing(firmware.build()));
+
+    // Shrunk back to two arrays: the third array's file goes, neither left
+    // in the folder nor compiled in.
+    write_file(firmware.dir() / "font.fnt", TWO_ARRAYS_FONT);
+    ASSERT_TRUE(succeeded(firmware.build()));
+    EXPECT_EQ(file_names(firmware.build_dir() / "glyphs_font"),
+              (std::vector<std::string>{"font.h", "font01.c", "font02.c", "font2c_glyph.c"}));
+    EXPECT_EQ(firmware.glyphs(code_args(TWO_ARRAYS_CODES)),
+              expected_glyphs(TWO_ARRAYS_FONT, TWO_ARRAYS_CODES));
     EXPECT_TRUE(did_nothing(firmware.build()));
 }
 
@@ -283,16 +331,21 @@ class SubdirectoryTest : public ::testing::TestWithParam<SubdirectoryCase> {};
 
 // A firmware project that adds this source tree builds font2c and font8 as
 // part of its own build; the count then comes from the order: a range's, or
-// a code order's from the orders' table.
+// a code order's from the orders' table; for a part array (glyphs) and for
+// whole arrays (a library of its own).
 TEST_P(SubdirectoryTest, BuildsTheFontInItsOwnBuild) {
     const SubdirectoryCase& c = GetParam();
-    Firmware firmware(
-        "set(FONT2C_BUILD_TESTS OFF)\nadd_subdirectory(" + FONT2C_SOURCE.string() + " font2c)",
-        "font2c_add_font(glyphs FONT " + TINY_BDF.string() + " ORDER " + c.order + " HEADER font.h)");
+    Firmware firmware("set(FONT2C_BUILD_TESTS OFF)\nadd_subdirectory(" + FONT2C_SOURCE.string() + " font2c)",
+                      "font2c_add_font(glyphs FONT " + TINY_BDF.string() + " ORDER " + c.order +
+                          " HEADER font.h)\n" + "add_library(whole_arrays STATIC)\nfont2c_add_font(whole_arrays FONT " +
+                          TINY_BDF.string() + " ORDER unicode:0-0xFFF)");
     ASSERT_TRUE(succeeded(firmware.configure({})));
     ASSERT_TRUE(succeeded(firmware.build()));
     const std::string font = read_file(firmware.build_dir() / "glyphs_tiny/tiny.fnt");
     EXPECT_EQ(firmware.glyphs(code_args(c.codes)), expected_glyphs(font, c.codes));
+    EXPECT_EQ(file_names(firmware.build_dir() / "whole_arrays_tiny"),
+              (std::vector<std::string>{"font01.c", "font02.c", "tiny.fnt"}));
+    EXPECT_EQ(read_file(firmware.build_dir() / "whole_arrays_tiny/tiny.fnt").size(), 0x1000 * std::size_t{8});
     EXPECT_TRUE(did_nothing(firmware.build()));
 }
 

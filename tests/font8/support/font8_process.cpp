@@ -35,9 +35,10 @@ void set_limit(decltype(RLIMIT_CPU) resource, const std::optional<rlim_t>& most)
                              int output_fd, int error_fd, const ChildSetup& setup) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGXCPU})
         ::signal(signal_number, SIG_DFL);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t blocked;
+    ::sigemptyset(&blocked);
+    for (const int signal_number : setup.blocked_signals) ::sigaddset(&blocked, signal_number);
+    ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
     set_limit(RLIMIT_FSIZE, setup.file_size_limit);
     set_limit(RLIMIT_CPU, setup.cpu_seconds_limit);
     if (setup.user &&

@@ -25,6 +25,9 @@ struct ChildSetup {
     std::optional<rlim_t> file_size_limit;    // RLIMIT_FSIZE, in bytes
     std::optional<rlim_t> cpu_seconds_limit;  // RLIMIT_CPU: ended by SIGXCPU beyond it
     std::optional<uid_t> user;                // run as this user and group, when root
+    // Blocked in the mask it starts with, as a parent that blocks them hands
+    // them on; none otherwise.
+    std::vector<int> blocked_signals;
 };
 
 using font2c::testing::ToolRun;
@@ -32,7 +35,8 @@ using font2c::testing::ToolRun;
 class Font8Child {
 public:
     // Starts font8 with `args` in `folder`, with the ending signals at their
-    // default action whatever the test runner inherited.
+    // default action whatever the test runner inherited, and none blocked but
+    // those `setup` names.
     Font8Child(const std::filesystem::path& folder, const std::vector<std::string>& args,
                const ChildSetup& setup = {});
     ~Font8Child();

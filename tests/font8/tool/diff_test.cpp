@@ -35,20 +35,28 @@ protected:
     const std::string font_ = font_bytes(16384 + 8 * 30 + 5, 12);
 };
 
+// With --sheet too: a sheet of no change is not written at all.
 TEST_F(Font8Diff, OfOneFontInEveryFormIsNone) {
     const std::vector<std::pair<std::string, std::string>> pairs = {{"font.fnt", "src"},
                                                                     {"src/font01.c", "sheet.png"},
                                                                     {"sheet.png", "font.fnt"},
                                                                     {"font.fnt", "font.fnt"}};
+    const std::vector<std::string> names_before = file_names(dir_.path());
     for (const auto& [a, b] : pairs) {
-        const ToolRun run = diff({a, b});
-        EXPECT_EQ(run.exit_status, 0) << a << " " << b << ": " << run.error_output;
-        EXPECT_EQ(run.output, std::string("0 characters differ (2079 in ")
-                                  .append(a)
-                                  .append(", 2079 in ")
-                                  .append(b)
-                                  .append(")\n"));
-        EXPECT_EQ(run.error_output, "");
+        for (const std::vector<std::string>& sheet :
+             {std::vector<std::string>{}, {"--sheet", "changes.png"}}) {
+            std::vector<std::string> args = {a, b};
+            args.insert(args.end(), sheet.begin(), sheet.end());
+            const ToolRun run = diff(args);
+            EXPECT_EQ(run.exit_status, 0) << a << " " << b << ": " << run.error_output;
+            EXPECT_EQ(run.output, std::string("0 characters differ (2079 in ")
+                                      .append(a)
+                                      .append(", 2079 in ")
+                                      .append(b)
+                                      .append(")\n"));
+            EXPECT_EQ(run.error_output, "");
+            EXPECT_EQ(file_names(dir_.path()), names_before) << a << " " << b;
+        }
     }
 }
 

@@ -376,6 +376,7 @@ struct StreamCase {
     Trouble trouble;
     std::string expected_error;  // when standard error works
     bool quietly_by_sigpipe = false;
+    bool sigpipe_blocked = false;  // by the parent that starts font8
 };
 
 class FailingStreamTest : public ::testing::TestWithParam<StreamCase> {};
@@ -390,6 +391,7 @@ TEST_P(FailingStreamTest, GivesTheReasonAndStatus2) {
         GTEST_SKIP() << "Windows has no limit of a file's size to set";
     fs::copy_file(TINY_PSF, dir / "tiny.psf");
     ChildSetup setup;
+    if (c.sigpipe_blocked) setup.blocked_signals = {SIGPIPE};
     int pipe_ends[2] = {-1, -1};
     const ScratchDir elsewhere;
     std::FILE* limited = nullptr;
@@ -449,6 +451,22 @@ INSTANTIATE_TEST_SUITE_P(
                    NOTHING_SAID,
                    true},
         StreamCase{"help_into_a_closed_pipe", {"--help"}, false, Trouble::closed_pipe, NOTHING_SAID, true},
+        // SIGPIPE blocked by the parent, whose mask font8 inherits: font8
+        // ends as a filter all the same.
+        StreamCase{"show_into_a_closed_pipe_with_sigpipe_blocked",
+                   {"show", "a.fnt"},
+                   false,
+                   Trouble::closed_pipe,
+                   NOTHING_SAID,
+                   true,
+                   true},
+        StreamCase{"font_into_a_closed_pipe_with_sigpipe_blocked",
+                   {"build", "tiny.psf", "-o", "-"},
+                   false,
+                   Trouble::closed_pipe,
+                   NOTHING_SAID,
+                   true,
+                   true},
         StreamCase{
             "show_beyond_the_file_size_limit", {"show", "a.fnt"}, false, Trouble::file_size_limit, TOO_LARGE},
         StreamCase{"sheet_file_beyond_the_file_size_limit",

@@ -280,5 +280,10 @@ TEST(ChangesToDraw, PairsTheSidesOfEachChange) {
     EXPECT_EQ(drawn[0].characters[3].changed, CORNERS);
 }
 
+// No change, no input: a sheet draws no input of no characters.
+TEST(ChangesToDraw, OfNoChangeIsNothing) {
+    EXPECT_TRUE(changes_to_draw(compare_fonts(A, A)).empty());
+}
+
 }  // namespace
 }  // namespace font8
