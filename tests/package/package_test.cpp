@@ -337,7 +337,8 @@ TEST_P(SubdirectoryTest, BuildsTheFontInItsOwnBuild) {
     const SubdirectoryCase& c = GetParam();
     Firmware firmware("set(FONT2C_BUILD_TESTS OFF)\nadd_subdirectory(" + FONT2C_SOURCE.string() + " font2c)",
                       "font2c_add_font(glyphs FONT " + TINY_BDF.string() + " ORDER " + c.order +
-                          " HEADER font.h)\n" + "add_library(whole_arrays STATIC)\nfont2c_add_font(whole_arrays FONT " +
+                          " HEADER font.h)\n" +
+                          "add_library(whole_arrays STATIC)\nfont2c_add_font(whole_arrays FONT " +
                           TINY_BDF.string() + " ORDER unicode:0-0xFFF)");
     ASSERT_TRUE(succeeded(firmware.configure({})));
     ASSERT_TRUE(succeeded(firmware.build()));
