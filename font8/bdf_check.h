@@ -1,6 +1,8 @@
 // What FreeType takes in silence from a damaged BDF font: a glyph without
 // ENDCHAR, a CHARS count that does not match the glyphs, an ENCODING that is
-// no number, bitmap rows that are no hexadecimal, two glyphs of one code.
+// no number, bitmap rows that are no hexadecimal, two glyphs of one code, a
+// BBX that is not four numbers; and what it reads wrongly: a NUL byte, bitmap
+// rows in a glyph of no width. Lines are cut at CR or LF, as FreeType cuts them.
 #pragma once
 
 #include <string>
