@@ -3,7 +3,7 @@
 # CMAKE_CXX_FLAGS) by the C compiler of the same clang, at configure time,
 # into the build folder (cmake/debian_source_libraries.cmake). libFuzzer
 # then sees the edges that an input reaches in FreeType's BDF, PCF, TrueType
-# and collection readers, not only in font8, and AddressSanitizer checks
+# and collection readers, not only in font8, and the sanitizers check
 # FreeType's own reads and writes. libpng and zlib stay Debian's shared
 # libraries, uninstrumented: font8 checks a sheet's PNG chunks and inflates
 # gzip data itself before either library sees them.
