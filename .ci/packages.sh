@@ -12,7 +12,8 @@ TEST_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" gcc libc6-dev libgte
                fonts-misaki fonts-dejavu-core console-setup-linux xfonts-utils)
 # The Windows builds: mingw-w64, the static zlib Debian builds for it, and
 # dpkg-dev, with which apt-get source unpacks Debian's FreeType and libpng
-# for font8.exe (ensure_source_packages gives apt their sources).
+# for font8.exe, and FreeType for the fuzz build (ensure_source_packages
+# gives apt their sources).
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev)
 # The rest of CI: static analysis, sanitizers and fuzzer (clang), the Windows
 # builds and Wine, the man page and the Debian package. Where the kernel runs
@@ -74,7 +75,8 @@ add_apt_suite_for() {
 
 # Gives apt the source packages (deb-src) of the machine's Debian mirror,
 # unless it has some already, so that the Windows builds can fetch FreeType
-# and libpng with apt-get source: a copy of the mirror's entries as deb-src.
+# and libpng with apt-get source, and the fuzz build FreeType: a copy of the
+# mirror's entries as deb-src.
 ensure_source_packages() {
     local sudo=() entries
     apt-get indextargets 'Created-By: Sources' | grep . >/dev/null && return 0

@@ -1,5 +1,6 @@
 #include "inputs/bdf_damage.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -50,15 +51,68 @@ bool is_hexadecimal(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
 }
 
+// The next line of `bytes`, cut as FreeType's BDF reader cuts it: at LF or
+// CR, either pair of the two ending one line, so that no line that FreeType
+// reads escapes the check.
+std::string_view next_line(std::string_view& bytes) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    const std::string_view line = bytes.substr(0, end);
+    if (end == std::string_view::npos) {
+        bytes = {};
+        return line;
+    }
+    const char pair = bytes[end] == '\n' ? '\r' : '\n';
+    bytes.remove_prefix(end + (end + 1 < bytes.size() && bytes[end + 1] == pair ? 2 : 1));
+    return line;
+}
+
+// Whether FreeType takes `line` for the field `keyword`: the keyword at its
+// very start, then a blank or the end.
+bool is_field(std::string_view line, std::string_view keyword) {
+    return line.starts_with(keyword) &&
+           (line.size() == keyword.size() || line[keyword.size()] == ' ' || line[keyword.size()] == '\t');
+}
+
+// A line that FreeType passes over before STARTFONT: empty, a comment, or
+// one that starts with '#' or Ctrl-Z.
+bool is_skipped_before_start(std::string_view line) {
+    return line.empty() || line.front() == '#' || line.front() == '\x1A' || is_field(line, "COMMENT");
+}
+
+// BBX's four numbers as FreeType splits them, at spaces alone; none for
+// anything else.
+std::optional<std::array<std::int64_t, 4>> bbx_numbers(std::string_view values) {
+    std::array<std::int64_t, 4> numbers{};
+    std::size_t count = 0;
+    while (!values.empty()) {
+        const std::size_t start = values.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        values.remove_prefix(start);
+        const std::string_view field = values.substr(0, values.find(' '));
+        values.remove_prefix(field.size());
+        const auto number = integer_of(field);
+        if (!number || count == numbers.size()) return std::nullopt;
+        numbers[count++] = *number;
+    }
+    if (count != numbers.size()) return std::nullopt;
+    return numbers;
+}
+
 // The walk over the lines, glyph by glyph.
 class BdfChecker {
 public:
     explicit BdfChecker(const std::string& path) : path_(path) {}
 
-    void take(std::string_view line) {
+    void take(std::string_view raw_line) {
         ++line_number_;
-        line = trimmed(line);
+        // FreeType reads a line up to its first NUL, the rest unchecked.
+        if (raw_line.find('\0') != std::string_view::npos) damaged_at("a NUL byte in the text");
+        const std::string_view line = trimmed(raw_line);
         const std::string_view keyword = keyword_of(line);
+        // FreeType keeps no bitmap for a glyph of no width, yet reckons each
+        // row's place in it from a null pointer, which C leaves undefined.
+        if (in_bitmap_ && glyph_width_ == 0 && !raw_line.empty() && !is_field(raw_line, "ENDCHAR"))
+            damaged_at("bitmap row " + quoted(line) + " in a glyph 0 pixels wide");
         if (in_properties_) {
             in_properties_ = keyword != "ENDPROPERTIES";
         } else if (keyword == "STARTPROPERTIES") {
@@ -69,6 +123,8 @@ public:
             start_glyph();
         } else if (keyword == "ENCODING" && glyph_line_ != 0) {
             take_encoding(value_of(line));
+        } else if (keyword == "BBX" && glyph_line_ != 0 && !in_bitmap_) {
+            take_bbx(line.substr(keyword.size()));
         } else if (keyword == "BITMAP" && glyph_line_ != 0) {
             in_bitmap_ = true;
         } else if (keyword == "ENDCHAR") {
@@ -104,6 +160,7 @@ private:
             damaged_at("STARTCHAR inside the glyph of line " + std::to_string(glyph_line_) +
                        ", which has no ENDCHAR");
         glyph_line_ = line_number_;
+        glyph_width_.reset();
     }
 
     // ENCODING -1 is a glyph without a standard code.
@@ -116,6 +173,17 @@ private:
             damaged_at("a second glyph of code " + std::to_string(*code) + ", the first at line " +
                        std::to_string(first->second));
         }
+    }
+
+    // Width, height and the two offsets; FreeType reads a width or height
+    // that is no count as 0.
+    void take_bbx(std::string_view values) {
+        if (values.find('\t') != std::string_view::npos)
+            damaged_at("BBX with a tab, where FreeType takes only spaces between the numbers");
+        const auto numbers = bbx_numbers(values);
+        if (!numbers || (*numbers)[0] < 0 || (*numbers)[1] < 0)
+            damaged_at("BBX " + quoted(trimmed(values)) + " is not a width, a height and two offsets");
+        glyph_width_ = (*numbers)[0];
     }
 
     void end_glyph() {
@@ -138,7 +206,8 @@ private:
 
     const std::string& path_;
     std::uint64_t line_number_ = 0;
-    std::uint64_t glyph_line_ = 0;  // the STARTCHAR of the glyph read, 0 between glyphs
+    std::uint64_t glyph_line_ = 0;             // the STARTCHAR of the glyph read, 0 between glyphs
+    std::optional<std::int64_t> glyph_width_;  // of the glyph read, once its BBX is read
     bool in_properties_ = false;
     bool in_bitmap_ = false;
     bool ended_ = false;
@@ -149,14 +218,18 @@ private:
 
 }  // namespace
 
+// What FreeType takes for BDF: STARTFONT, after the lines it passes over.
+bool is_bdf(std::string_view bytes) {
+    std::string_view line;
+    do {
+        line = next_line(bytes);
+    } while (is_skipped_before_start(line) && !bytes.empty());
+    return line.starts_with("STARTFONT");
+}
+
 void check_bdf(const std::string& path, std::string_view bytes) {
     BdfChecker checker(path);
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        checker.take(bytes.substr(0, end));
-        if (end == std::string_view::npos) break;
-        bytes.remove_prefix(end + 1);
-    }
+    while (!bytes.empty()) checker.take(next_line(bytes));
     checker.end_of_file();
 }
 

@@ -28,10 +28,6 @@ bool is_psf2(std::string_view bytes) {
     return bytes.starts_with("\x72\xb5\x4a\x86");
 }
 
-bool is_bdf(std::string_view bytes) {
-    return bytes.starts_with("STARTFONT ");
-}
-
 bool is_pcf(std::string_view bytes) {
     return bytes.starts_with(
         "\x01"

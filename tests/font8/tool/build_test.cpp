@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -92,6 +93,25 @@ INSTANTIATE_TEST_SUITE_P(Font8Build, BuildTest,
                                                      in_columns(tiny_font(0x21, 0x67)),
                                                      summary("tiny.fnt", 71, 68, {"0x0046"})}),
                          NameFromWhat());
+
+// FreeType reads BDF lines ended by CR, LF or both, after comment lines
+// before STARTFONT: font8's checks take them alike.
+TEST(Font8Build, BdfOfOtherLineEndsOrLeadingCommentsGivesTheFontFile) {
+    const std::string bdf = read_file(fixture("tiny.bdf"));
+    std::string cr = bdf;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    std::string crlf;
+    for (const char c : bdf) c == '\n' ? crlf += "\r\n" : crlf += c;
+    for (const std::string& input : {cr, crlf, "# drawn by hand\n\n\x1a\nCOMMENT tiny\n" + bdf}) {
+        ScratchDir dir;
+        write_file(dir / "tiny.bdf", input);
+        const ToolRun run =
+            run_font8(dir.path(), {"build", "tiny.bdf", "-o", "tiny.fnt", "--order", "unicode:0x21-0x67"});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.error_output, summary("tiny.fnt", 71, 68, {"0x0046"}));
+        EXPECT_EQ(read_file(dir / "tiny.fnt"), tiny_font(0x21, 0x67));
+    }
+}
 
 TEST(Font8Build, PsfGlyphsAreTakenAsStored) {
     ScratchDir dir;

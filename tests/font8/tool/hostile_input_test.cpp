@@ -118,6 +118,13 @@ std::string tiny_bdf_with(const std::string& from, const std::string& to) {
     return text;
 }
 
+// `text` with its line ends (LF) written as `line_end`.
+std::string with_line_ends(const std::string& text, const std::string& line_end) {
+    std::string result;
+    for (const char c : text) c == '\n' ? result += line_end : result += c;
+    return result;
+}
+
 // The first `bytes` of a fixture.
 std::string cut(const fs::path& path, std::size_t bytes) {
     return read_file(path).substr(0, bytes);
@@ -179,6 +186,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "damaged BDF font: line 43: a second glyph of code 33, the first at line 15"},
         HostileCase{"BDF ENDCHAR without STARTCHAR", tiny_bdf_with("STARTCHAR A\n", ""),
                     "damaged BDF font: line 40: ENDCHAR without STARTCHAR"},
+        HostileCase{
+            "BDF BBX of a word", tiny_bdf_with("BBX 2 7 3 0", "BBX type426 7 3 0"),
+            "damaged BDF font: line 18: BBX \"type426 7 3 0\" is not a width, a height and two offsets"},
+        HostileCase{"BDF BBX of a negative width", tiny_bdf_with("BBX 2 7 3 0", "BBX -2 7 3 0"),
+                    "damaged BDF font: line 18: BBX \"-2 7 3 0\" is not a width, a height and two offsets"},
+        // FreeType splits BBX at spaces alone: a tab would join two numbers.
+        HostileCase{"BDF BBX split by a tab", tiny_bdf_with("BBX 2 7 3 0", "BBX\t2 7 3 0"),
+                    "damaged BDF font: line 18: BBX with a tab, where FreeType takes only spaces between the "
+                    "numbers"},
+        HostileCase{"BDF bitmap rows of a glyph 0 pixels wide", tiny_bdf_with("BBX 2 7 3 0", "BBX 0 7 3 0"),
+                    "damaged BDF font: line 20: bitmap row \"C0\" in a glyph 0 pixels wide"},
+        // FreeType ends a line at CR too, and passes over comment lines
+        // before STARTFONT: those fonts are checked all the same.
+        HostileCase{"BDF of CR line ends with a glyph 0 pixels wide",
+                    with_line_ends(tiny_bdf_with("BBX 2 7 3 0", "BBX 0 7 3 0"), "\r"),
+                    "damaged BDF font: line 20: bitmap row \"C0\" in a glyph 0 pixels wide"},
+        HostileCase{"BDF after comment lines with a glyph 0 pixels wide",
+                    "# drawn by hand\n\nCOMMENT\n" + tiny_bdf_with("BBX 2 7 3 0", "BBX 0 7 3 0"),
+                    "damaged BDF font: line 23: bitmap row \"C0\" in a glyph 0 pixels wide"},
+        HostileCase{"BDF of CRLF line ends with a bitmap row that is not hexadecimal",
+                    with_line_ends(tiny_bdf_with("FE\n", "FG\n"), "\r\n"),
+                    "damaged BDF font: line 38: bitmap row \"FG\" is not hexadecimal"},
+        // FreeType reads a line up to a NUL byte, and takes this one for BITMAP.
+        HostileCase{"BDF line with a NUL byte", tiny_bdf_with("BITMAP\n", std::string("BITMAP\0 C0\n", 11)),
+                    "damaged BDF font: line 19: a NUL byte in the text"},
         HostileCase{
             "PCF cut inside a table", cut(pcf_fixture("tiny.pcf"), 600),
             "damaged PCF font: its encodings table starts at byte 800, past the end of the file at 600 "

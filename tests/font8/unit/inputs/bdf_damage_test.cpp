@@ -139,11 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
         BdfCase{"only the first line", "STARTFONT 2.1\n", DAMAGED + "no ENDFONT: the file is cut short"}),
     NameFromWhat());
 
-// The table of input kinds knows a BDF font by its first keyword and the
-// blank after it, at the very start.
+// The table of input kinds knows a BDF font as FreeType does: by its first
+// keyword, after the lines FreeType passes over.
 TEST(BdfSignature, IsTheFirstKeywordAtTheStart) {
     EXPECT_EQ(format_by_signature("STARTFONT 2.1\n"), "BDF");
-    EXPECT_EQ(format_by_signature("STARTFONT"), "");
+    EXPECT_EQ(format_by_signature("STARTFONT"), "BDF");
+    EXPECT_EQ(format_by_signature("COMMENT made by hand\r\n\nSTARTFONT 2.1\n"), "BDF");
+    EXPECT_EQ(format_by_signature("COMMENT made by hand\n"), "");
     EXPECT_EQ(format_by_signature(" STARTFONT 2.1\n"), "");
     EXPECT_EQ(format_by_signature("STARTFON"), "");
     EXPECT_EQ(format_by_signature("startfont 2.1\n"), "");
