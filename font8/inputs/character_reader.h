@@ -35,7 +35,7 @@ public:
     void add_font_file(const std::string& name, std::string_view bytes);
     // Throws Failure naming the line where the file departs from what font2c writes.
     void add_font_source(System& system, const std::string& path);
-    void add_coded(InputCharacters input);
+    void add_coded(InputCharacters coded);
     // The characters kept; throws Failure when a --from past the inputs'
     // end kept none, naming where they end.
     std::vector<InputCharacters> finish();
