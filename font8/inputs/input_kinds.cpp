@@ -1,5 +1,6 @@
 #include "inputs/input_kinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -86,10 +87,9 @@ constexpr std::size_t HEAD_BYTES = 4 + 256 * 255;
 }  // namespace
 
 const FontFormat* font_format_of(std::string_view start) {
-    for (const FontFormat& format : FONT_FORMATS) {
-        if (format.recognises(start)) return &format;
-    }
-    return nullptr;
+    const auto format = std::find_if(FONT_FORMATS.begin(), FONT_FORMATS.end(),
+                                     [&](const FontFormat& entry) { return entry.recognises(start); });
+    return format == FONT_FORMATS.end() ? nullptr : &*format;
 }
 
 bool is_gzip(std::string_view bytes) {

@@ -1,5 +1,7 @@
 #include "inputs/pixel_layout.h"
 
+#include <algorithm>
+
 namespace font8 {
 namespace {
 
@@ -53,17 +55,15 @@ std::array<std::uint8_t, 8> rows_of(const std::array<std::uint8_t, 8>& bytes, Pi
 }
 
 std::string_view name_of(PixelLayout layout) {
-    for (const PixelLayoutName& entry : PIXEL_LAYOUTS) {
-        if (entry.layout == layout) return entry.name;
-    }
-    return {};
+    const auto entry = std::find_if(PIXEL_LAYOUTS.begin(), PIXEL_LAYOUTS.end(),
+                                    [&](const PixelLayoutName& named) { return named.layout == layout; });
+    return entry == PIXEL_LAYOUTS.end() ? std::string_view() : entry->name;
 }
 
 std::optional<PixelLayout> parse_layout(std::string_view text) {
-    for (const PixelLayoutName& entry : PIXEL_LAYOUTS) {
-        if (entry.name == text) return entry.layout;
-    }
-    return std::nullopt;
+    const auto entry = std::find_if(PIXEL_LAYOUTS.begin(), PIXEL_LAYOUTS.end(),
+                                    [&](const PixelLayoutName& named) { return named.name == text; });
+    return entry == PIXEL_LAYOUTS.end() ? std::nullopt : std::optional<PixelLayout>(entry->layout);
 }
 
 }  // namespace font8
