@@ -87,8 +87,8 @@ constexpr std::size_t HEAD_BYTES = 4 + 256 * 255;
 }  // namespace
 
 const FontFormat* font_format_of(std::string_view start) {
-    const auto format = std::find_if(FONT_FORMATS.begin(), FONT_FORMATS.end(),
-                                     [&](const FontFormat& entry) { return entry.recognises(start); });
+    const auto* const format = std::find_if(FONT_FORMATS.begin(), FONT_FORMATS.end(),
+                                            [&](const FontFormat& entry) { return entry.recognises(start); });
     return format == FONT_FORMATS.end() ? nullptr : &*format;
 }
 

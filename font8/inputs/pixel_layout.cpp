@@ -55,14 +55,15 @@ std::array<std::uint8_t, 8> rows_of(const std::array<std::uint8_t, 8>& bytes, Pi
 }
 
 std::string_view name_of(PixelLayout layout) {
-    const auto entry = std::find_if(PIXEL_LAYOUTS.begin(), PIXEL_LAYOUTS.end(),
-                                    [&](const PixelLayoutName& named) { return named.layout == layout; });
+    const auto* const entry =
+        std::find_if(PIXEL_LAYOUTS.begin(), PIXEL_LAYOUTS.end(),
+                     [&](const PixelLayoutName& named) { return named.layout == layout; });
     return entry == PIXEL_LAYOUTS.end() ? std::string_view() : entry->name;
 }
 
 std::optional<PixelLayout> parse_layout(std::string_view text) {
-    const auto entry = std::find_if(PIXEL_LAYOUTS.begin(), PIXEL_LAYOUTS.end(),
-                                    [&](const PixelLayoutName& named) { return named.name == text; });
+    const auto* const entry = std::find_if(PIXEL_LAYOUTS.begin(), PIXEL_LAYOUTS.end(),
+                                           [&](const PixelLayoutName& named) { return named.name == text; });
     return entry == PIXEL_LAYOUTS.end() ? std::nullopt : std::optional<PixelLayout>(entry->layout);
 }
 
