@@ -217,10 +217,14 @@ std::FILE* stream_on(HANDLE handle) {
 }
 
 // The one temporary file that may exist, for the console's control handler,
-// which runs on a thread of its own: its name in fixed storage, guarded.
+// which runs on a thread of its own: its name in fixed storage, its handle
+// while it is open (the stream owns it), and the thread that writes it,
+// guarded. The file is created, closed and moved with the lock held.
 SRWLOCK temporary_lock = SRWLOCK_INIT;
 std::array<wchar_t, 32768> temporary_name{};
 bool temporary_exists = false;
+HANDLE temporary_handle = INVALID_HANDLE_VALUE;
+HANDLE temporary_writer = nullptr;
 
 class TemporaryGuard {
 public:
@@ -230,6 +234,46 @@ public:
     TemporaryGuard& operator=(const TemporaryGuard&) = delete;
 };
 
+// Stops the thread that writes the temporary file where it is, so that its
+// handle can be closed under it. SuspendThread only asks; reading the
+// thread's context waits until it has stopped. (Wine stops a thread only
+// outside its own locked sections.)
+bool writer_stopped() {
+    if (temporary_writer == nullptr || SuspendThread(temporary_writer) == static_cast<DWORD>(-1))
+        return false;
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_CONTROL;
+    if (GetThreadContext(temporary_writer, &context) != 0) return true;
+    ResumeThread(temporary_writer);
+    return false;
+}
+
+// Removes the temporary file before the program ends. A file deleted while
+// open keeps its name until its last handle is closed, and the handles of
+// an ended program are closed by the system after it ends: Wine's server
+// does so once it notices, when a POSIX parent may already have seen the
+// program end and the name still there. So the writer is stopped, then its
+// handle marks the file for deletion and, closed, takes the name with it;
+// nothing done while the writer is stopped needs a lock it may hold (the
+// heap's, the C library's). Where the writer cannot be stopped or the mark
+// is refused, the name is deleted, to go when the handles close.
+void remove_temporary_now() {
+    if (!temporary_exists) return;
+    if (temporary_handle != INVALID_HANDLE_VALUE && writer_stopped()) {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        if (SetFileInformationByHandle(temporary_handle, FileDispositionInfo, &disposition,
+                                       sizeof(disposition)) != 0) {
+            CloseHandle(temporary_handle);
+            temporary_handle = INVALID_HANDLE_VALUE;
+            temporary_exists = false;
+            return;
+        }
+        ResumeThread(temporary_writer);
+    }
+    DeleteFileW(temporary_name.data());
+    temporary_exists = false;
+}
+
 // Ctrl-C, Ctrl-Break, closing the console, logging off or shutting down: the
 // temporary file goes. The lock is kept, so that no move starts after the
 // removal. Ctrl-C and Ctrl-Break end the program here, with the status that
@@ -238,8 +282,7 @@ public:
 // holds. For the others, the system ends the program.
 BOOL WINAPI remove_temporary(DWORD event) {
     AcquireSRWLockExclusive(&temporary_lock);
-    if (temporary_exists) DeleteFileW(temporary_name.data());
-    temporary_exists = false;
+    remove_temporary_now();
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return FALSE;
@@ -258,32 +301,37 @@ public:
     explicit TemporaryFile(const std::string& path, const std::wstring& target)
         : path_(path), target_(target) {
         install_removal_handler();
+        const TemporaryGuard guard;
         HANDLE handle = INVALID_HANDLE_VALUE;
-        {
-            const TemporaryGuard guard;
-            for (unsigned attempt = 0; handle == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
-                const std::wstring name = windows::temporary_name_for(target, GetCurrentProcessId(), attempt);
-                if (name.size() >= temporary_name.size())
-                    throw Failure(path, error_text(ERROR_FILENAME_EXCED_RANGE));
-                // Shared for deletion, so that the control handler can remove it while it is open.
-                handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-                if (handle != INVALID_HANDLE_VALUE)
-                    std::copy(name.c_str(), name.c_str() + name.size() + 1, temporary_name.begin());
-                else if (GetLastError() != ERROR_FILE_EXISTS)
-                    break;
-            }
-            temporary_exists = handle != INVALID_HANDLE_VALUE;
+        for (unsigned attempt = 0; handle == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+            const std::wstring name = windows::temporary_name_for(target, GetCurrentProcessId(), attempt);
+            if (name.size() >= temporary_name.size())
+                throw Failure(path, error_text(ERROR_FILENAME_EXCED_RANGE));
+            // Shared for deletion and open for it, so that the control
+            // handler can remove it while it is open.
+            handle = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle != INVALID_HANDLE_VALUE)
+                std::copy(name.c_str(), name.c_str() + name.size() + 1, temporary_name.begin());
+            else if (GetLastError() != ERROR_FILE_EXISTS)
+                break;
         }
         if (handle == INVALID_HANDLE_VALUE) throw Failure(path, system_reason());
+        temporary_exists = true;
+        temporary_handle = handle;
+        temporary_writer =
+            OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, GetCurrentThreadId());
         stream_ = stream_on(handle);
         if (stream_ == nullptr) {
+            const int error = errno;
+            temporary_handle = INVALID_HANDLE_VALUE;  // closed by stream_on
             remove();
-            throw Failure(path, std::strerror(errno));
+            throw Failure(path, std::strerror(error));
         }
     }
     ~TemporaryFile() {
-        if (stream_ != nullptr) std::fclose(stream_);
+        const TemporaryGuard guard;
+        if (stream_ != nullptr) close_stream();
         remove();
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -295,10 +343,8 @@ public:
     // with its attributes kept (hidden, archive, ...), as ReplaceFileW
     // does. Throws Failure.
     void close_and_move() {
-        std::FILE* closing = stream_;
-        stream_ = nullptr;
-        if (std::fclose(closing) != 0) throw_write_failure(path_);
         const TemporaryGuard guard;
+        if (!close_stream()) throw_write_failure(path_);
         const bool replaced = GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES
                                   ? ReplaceFileW(target_.c_str(), temporary_name.data(), nullptr,
                                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
@@ -309,10 +355,20 @@ public:
     }
 
 private:
+    // With the lock held: the stream and its handle closed, and known so.
+    bool close_stream() {
+        std::FILE* closing = stream_;
+        stream_ = nullptr;
+        temporary_handle = INVALID_HANDLE_VALUE;
+        return std::fclose(closing) == 0;
+    }
+
+    // With the lock held: the file gone, if it is still there.
     static void remove() {
-        const TemporaryGuard guard;
         if (temporary_exists) DeleteFileW(temporary_name.data());
         temporary_exists = false;
+        if (temporary_writer != nullptr) CloseHandle(temporary_writer);
+        temporary_writer = nullptr;
     }
 
     std::string path_;

@@ -486,14 +486,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Runs ended by a signal ---
 
-// Whether process `pid` holds a file of `folder` open other than `input`:
-// its output's temporary file, named or not ("#NNN (deleted)" then).
-bool writes_in(pid_t pid, const fs::path& folder, const fs::path& input) {
+// Whether process `pid` holds a file of `folder` open other than `input`
+// and `output`: its output's temporary file, named or not ("#NNN (deleted)"
+// then). The output itself is opened for a moment to compare it with the
+// input, before the temporary file and its removal exist.
+bool writes_in(pid_t pid, const fs::path& folder, const fs::path& input, const fs::path& output) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         std::error_code unreadable;
         const fs::path open_file = fs::read_symlink(entry.path(), unreadable);
-        if (!unreadable && open_file.parent_path() == folder && open_file != input) return true;
+        if (!unreadable && open_file.parent_path() == folder && open_file != input && open_file != output)
+            return true;
     }
     return false;
 }
@@ -530,17 +533,19 @@ TEST_P(InterruptedTest, LeavesNoTemporaryFile) {
     bool writing = false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!writing && std::chrono::steady_clock::now() < give_up) {
-        writing = writes_in(child.pid(), real_folder, real_folder / "big.fnt");
+        writing = writes_in(child.pid(), real_folder, real_folder / "big.fnt", real_folder / "big.png");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(writing) << "font8 never opened a temporary file";
     ASSERT_EQ(::kill(child.pid(), signal_number), 0);
     const ToolRun ended = child.wait();
     if (font8_is_windows_build()) {
-        // Ended by font8's handler with STATUS_CONTROL_C_EXIT (0xC000013A),
-        // of which a POSIX parent sees the low byte, 0x3A; Wine ends some of
-        // these runs with 0 instead, so only that no signal did is checked.
+        // Ended by font8's handler with STATUS_CONTROL_C_EXIT, of which a
+        // POSIX parent sees the low byte; Wine's own handler, which would
+        // end a font8 that had none, gives 0.
+        constexpr int control_c_exit = 0xC000013A & 0xFF;
         EXPECT_EQ(ended.signal, 0);
+        EXPECT_EQ(ended.exit_status, control_c_exit) << ended.error_output;
     } else {
         EXPECT_EQ(ended.signal, signal_number) << ended.error_output;
     }
