@@ -89,7 +89,7 @@ constexpr std::size_t HEAD_BYTES = 4 + 256 * 255;
 const FontFormat* font_format_of(std::string_view start) {
     const auto* const format = std::find_if(FONT_FORMATS.begin(), FONT_FORMATS.end(),
                                             [&](const FontFormat& entry) { return entry.recognises(start); });
-    return format == FONT_FORMATS.end() ? nullptr : &*format;
+    return format == FONT_FORMATS.end() ? nullptr : format;
 }
 
 bool is_gzip(std::string_view bytes) {
