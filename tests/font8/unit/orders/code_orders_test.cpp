@@ -1,6 +1,7 @@
 // The code orders against the C library's iconv, code by code: every code
 // of every order converts to the character the order gives it, and a code
-// that iconv refuses is none of the order. The Shift_JIS arithmetic that
+// that iconv refuses is none of the order; but cp437 holds the IBM PC's
+// symbols where iconv's CP437 has control codes. The Shift_JIS arithmetic that
 // JIS X 0208 fonts take is checked against iconv's SJIS to EUC-JP.
 #include "orders/code_orders.h"
 
@@ -12,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support.h"
@@ -83,6 +85,21 @@ std::string euc_jp_bytes(std::uint32_t code) {
     return byte(first | 0x80) + byte(second | 0x80);
 }
 
+// ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ at 0x01-0x1F, ⌂ at 0x7F, as the IBM PC draws them.
+constexpr std::u32string_view PC_SYMBOLS =
+    U"\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B\u263C\u25BA"
+    U"\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F\u2194\u25B2\u25BC";
+constexpr char32_t PC_HOUSE = U'\u2302';
+
+std::optional<char32_t> pc_symbol(std::uint32_t code) {
+    if (code >= 0x01 && code <= PC_SYMBOLS.size()) return PC_SYMBOLS[code - 1];
+    if (code == 0x7F) return PC_HOUSE;
+    return std::nullopt;
+}
+std::optional<char32_t> none_instead(std::uint32_t) {
+    return std::nullopt;
+}
+
 struct OrderCase {
     const char* what;
     CodeOrder order;
@@ -90,6 +107,7 @@ struct OrderCase {
     std::uint32_t characters;
     std::string (*bytes_of)(std::uint32_t code);
     std::size_t least_codes;  // a table that lost most of its codes fails
+    std::optional<char32_t> (*instead_of_iconv)(std::uint32_t code) = none_instead;
 };
 
 class CodeOrderTest : public ::testing::TestWithParam<OrderCase> {};
@@ -111,7 +129,8 @@ TEST_P(CodeOrderTest, EveryCodeIsWhatIconvMakesOfIt) {
     std::size_t wrong = 0;
     for (std::uint32_t code = 0; code <= c.characters; ++code) {
         const std::string bytes = code < c.characters ? c.bytes_of(code) : "";
-        const auto expected = bytes.empty() ? std::nullopt : one_character(to_utf32, bytes);
+        auto expected = bytes.empty() ? std::nullopt : one_character(to_utf32, bytes);
+        if (const auto instead = c.instead_of_iconv(code)) expected = instead;
         const auto given = unicode_of(c.order, code);
         if (expected) ++codes;
         if (given != expected && ++wrong <= 5) {
@@ -130,7 +149,7 @@ TEST_P(CodeOrderTest, IsNamedByItsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodeOrders, CodeOrderTest,
-    ::testing::Values(OrderCase{"cp437", CodeOrder::cp437, "CP437", 0x100, one_byte, 256},
+    ::testing::Values(OrderCase{"cp437", CodeOrder::cp437, "CP437", 0x100, one_byte, 256, pc_symbol},
                       OrderCase{"sjis", CodeOrder::sjis, "CP932", 0xFCFD, one_or_two_bytes, 9000},
                       OrderCase{"jisx0201", CodeOrder::jisx0201, "SJIS", 0x100, one_byte, 191},
                       OrderCase{"jis", CodeOrder::jis, "EUC-JP", 0x7E7F, euc_jp_bytes, 6879}),
@@ -153,7 +172,10 @@ TEST(CodeOrders, KeepTheirCodePagesDifferences) {
           Expected{CodeOrder::jisx0201, 0x5C, 0xA5}, Expected{CodeOrder::jisx0201, 0x7E, 0x203E},
           Expected{CodeOrder::sjis, 0x815F, 0xFF3C}, Expected{CodeOrder::sjis, 0x8160, 0xFF5E},
           Expected{CodeOrder::jis, 0x2141, 0x301C}, Expected{CodeOrder::cp437, 0xDB, 0x2588},
-          Expected{CodeOrder::sjis, 0xB1, 0xFF71}, Expected{CodeOrder::jis, 0x2422, 0x3042}}) {
+          Expected{CodeOrder::sjis, 0xB1, 0xFF71}, Expected{CodeOrder::jis, 0x2422, 0x3042},
+          Expected{CodeOrder::cp437, 0x00, 0x0000}, Expected{CodeOrder::cp437, 0x01, 0x263A},
+          Expected{CodeOrder::cp437, 0x1F, 0x25BC}, Expected{CodeOrder::cp437, 0x7F, 0x2302},
+          Expected{CodeOrder::sjis, 0x01, 0x0001}, Expected{CodeOrder::jisx0201, 0x7F, 0x007F}}) {
         EXPECT_EQ(unicode_of(e.order, e.code), e.character)
             << name_of(e.order) << std::hex << " 0x" << e.code;
     }
