@@ -22,17 +22,32 @@ std::string codes_named(const std::vector<std::uint32_t>& codes, std::uint32_t c
 
 // The default order writes every code of the Basic Multilingual Plane; a
 // font whose glyphs end early, such as a console font of 256 or 512 glyphs,
-// fits in a far smaller file. The range offered starts at 0, so that each
-// glyph keeps its code point as its code in the font file.
+// fits in a far smaller file, even when a few glyphs lie far beyond the
+// others (a replacement character at U+FFFD): the smallest range that holds
+// all but the fewest of the last glyphs, each named, and fewer of them than
+// it holds. The range offered starts at 0, so that each glyph keeps its code
+// point as its code in the font file.
 std::string smaller_order(const BuildSummary& s) {
     constexpr std::uint64_t MUCH_SMALLER = 4;
-    if (!s.first_glyph || !s.last_glyph) return "";
-    const std::uint64_t characters = std::uint64_t{*s.last_glyph} + 1;
-    if (characters * MUCH_SMALLER > s.characters) return "";
-    const std::string last = font2c::code_text(*s.last_glyph);
-    return "the font's glyphs lie in " + font2c::code_text(*s.first_glyph) + "-" + last +
-           ": --order unicode:0x0000-" + last + " keeps their codes and would write " +
-           count_of(characters, "character") + " (" + std::to_string(characters * 8) + " bytes)\n";
+    if (!s.first_glyph) return "";
+    const std::uint64_t glyphs = std::uint64_t{s.characters} - s.missing - s.blank_control_codes;
+    for (std::size_t left_out = 0; left_out < s.last_glyphs.size(); ++left_out) {
+        const std::uint32_t last_glyph = s.last_glyphs[s.last_glyphs.size() - 1 - left_out];
+        const std::uint64_t characters = std::uint64_t{last_glyph} + 1;
+        if (characters * MUCH_SMALLER > s.characters || left_out * 2 >= glyphs) continue;
+        const std::vector<std::uint32_t> outside(s.last_glyphs.end() - static_cast<std::ptrdiff_t>(left_out),
+                                                 s.last_glyphs.end());
+        const std::string last = font2c::code_text(last_glyph);
+        return "the font's glyphs" + (outside.empty() ? "" : " but " + codes_named(outside, left_out)) +
+               " lie in " + font2c::code_text(*s.first_glyph) + "-" + last + ": --order unicode:0x0000-" +
+               last + " keeps their codes and would write " + count_of(characters, "character") + " (" +
+               std::to_string(characters * 8) + " bytes)" +
+               (outside.empty() ? ""
+                                : "; " + codes_named(outside, left_out) + (left_out == 1 ? " is" : " are") +
+                                      " not in it") +
+               "\n";
+    }
+    return "";
 }
 
 }  // namespace
@@ -50,6 +65,10 @@ std::string summary_text(const std::string& output, const BuildReport& built) {
         text += file + count_of(s.unrenderable, "glyph") +
                 " that FreeType cannot render written as missing: " +
                 codes_named(s.unrenderable_codes, s.unrenderable) + "\n";
+    }
+    if (s.blank_control_codes > 0) {
+        text += file + count_of(s.blank_control_codes, "control code") +
+                " without a glyph left blank, not counted as missing\n";
     }
     if (built.sparse_native && s.missing > 0) {
         text += file + "the font's own codes 0x0000 to " + font2c::code_text(s.characters - 1) + ", " +

@@ -19,7 +19,30 @@ constexpr int JIS_ROWS = 94;
 class OrderedGlyphs {
 public:
     OrderedGlyphs(InputFont& font, const CharacterOrder& order)
-        : font_(font), order_(order), jis_encoded_(font.encoding() == FontEncoding::jis_x0208) {}
+        : font_(font),
+          order_(order),
+          jis_encoded_(font.encoding() == FontEncoding::jis_x0208),
+          unicode_encoded_(font.encoding() == FontEncoding::unicode) {}
+
+    // Whether the character of the index is a control code, where the order
+    // tells its character: by code point, or the code order's.
+    bool is_control_code(std::uint32_t index) const {
+        switch (order_.kind) {
+            case CharacterOrder::Kind::unicode:
+                return font8::is_control_code(order_.first + index);
+            case CharacterOrder::Kind::encoding:
+                return unicode_encoded_ && font8::is_control_code(order_.first + index);
+            case CharacterOrder::Kind::code_order: {
+                const auto code_point = unicode_of(order_.code_order, index);
+                return code_point && font8::is_control_code(*code_point);
+            }
+            case CharacterOrder::Kind::jis0208:
+            case CharacterOrder::Kind::native:
+            case CharacterOrder::Kind::automatic:
+                break;
+        }
+        return false;
+    }
 
     // Whether the index is a code of the order rather than a place it leaves unused.
     bool is_code(std::uint32_t index) const {
@@ -64,6 +87,7 @@ private:
     InputFont& font_;
     CharacterOrder order_;
     bool jis_encoded_;
+    bool unicode_encoded_;
 };
 
 constexpr std::size_t NAMED_CODES = 5;
@@ -72,10 +96,19 @@ void note_code(std::vector<std::uint32_t>& codes, std::uint32_t code) {
     if (codes.size() < NAMED_CODES) codes.push_back(code);
 }
 
-// Counts the cell in the summary; the bytes it is written as.
-std::array<std::uint8_t, 8> tallied(BuildSummary& summary, const std::optional<Cell>& cell,
+void note_last_glyph(std::vector<std::uint32_t>& glyphs, std::uint32_t code) {
+    if (glyphs.size() > GLYPHS_LEFT_OUT) glyphs.erase(glyphs.begin());
+    glyphs.push_back(code);
+}
+
+// Counts the cell of a character in the summary; the bytes it is written as.
+std::array<std::uint8_t, 8> tallied(BuildSummary& summary, const std::optional<Cell>& cell, bool control_code,
                                     PixelLayout layout) {
     const std::uint32_t code = summary.characters++;
+    if (!cell && control_code) {
+        ++summary.blank_control_codes;
+        return {};
+    }
     if (!cell || cell->unrenderable) {
         ++summary.missing;
         if (cell) {
@@ -85,7 +118,7 @@ std::array<std::uint8_t, 8> tallied(BuildSummary& summary, const std::optional<C
         return {};
     }
     if (!summary.first_glyph) summary.first_glyph = code;
-    summary.last_glyph = code;
+    note_last_glyph(summary.last_glyphs, code);
     if (cell->cut) {
         ++summary.cut;
         note_code(summary.cut_codes, code);
@@ -93,10 +126,12 @@ std::array<std::uint8_t, 8> tallied(BuildSummary& summary, const std::optional<C
     return laid_out(*cell, layout);
 }
 
-// Counts a code of the order that the font has no glyph for.
-void tally_code(BuildSummary& summary, std::uint32_t code, const std::optional<Cell>& cell) {
+// Counts a code of the order, and those that the font has no glyph for but
+// control codes.
+void tally_code(BuildSummary& summary, std::uint32_t code, const std::optional<Cell>& cell,
+                bool control_code) {
     ++summary.codes;
-    if (cell) return;
+    if (cell || control_code) return;
     ++summary.lacking;
     note_code(summary.lacking_codes, code);
 }
@@ -109,6 +144,19 @@ void refuse_beyond_jis_x0208(InputFont& font, CodeOrder order, const std::string
     reason.append(name_of(order))
         .append(" takes a font with a Unicode map; a JIS X 0208 font gives --order sjis, jis or jis0208");
     throw Failure(output, reason);
+}
+
+// A font taller than the cell needs --rows: the refusal names the rows that
+// lose the fewest pixels and counts the characters they cut as the build with
+// them would count them, by building the plan in those rows.
+void refuse_suggested_rows(InputFont& font, const BuildPlan& plan) {
+    const auto suggested = font.suggested_rows();
+    if (!suggested) return;
+    const auto built =
+        build_font(font, plan, PixelLayout::rows, [](const std::array<std::uint8_t, 8>&) { return true; });
+    const std::uint32_t cut = built ? built->cut : 0;
+    throw Failure(suggested->path, suggested->reason + ", cutting " + std::to_string(cut) + " character" +
+                                       (cut == 1 ? "" : "s"));
 }
 
 }  // namespace
@@ -145,6 +193,7 @@ BuildPlan plan_build(InputFont& font, const CharacterOrder& order, const std::st
                         "takes fewer");
     }
     plan.characters = static_cast<std::uint32_t>(characters);
+    refuse_suggested_rows(font, plan);
     return plan;
 }
 
@@ -154,8 +203,9 @@ std::optional<BuildSummary> build_font(InputFont& font, const BuildPlan& plan, P
     OrderedGlyphs glyphs(font, plan.order);
     for (std::uint32_t index = 0; index < plan.characters; ++index) {
         const std::optional<Cell> cell = glyphs.at(index);
-        if (glyphs.is_code(index)) tally_code(summary, index, cell);
-        if (!write(tallied(summary, cell, layout))) return std::nullopt;
+        const bool control_code = glyphs.is_control_code(index);
+        if (glyphs.is_code(index)) tally_code(summary, index, cell, control_code);
+        if (!write(tallied(summary, cell, control_code, layout))) return std::nullopt;
     }
     return summary;
 }

@@ -40,9 +40,15 @@ struct BuildPlan {
 };
 
 // Throws Failure naming `output` for a font file that font2c would refuse,
-// or for a code order that a JIS X 0208 font has no characters of; and
-// naming the font's reader when the font cannot give the order.
+// or for a code order that a JIS X 0208 font has no characters of; naming
+// the font's reader when the font cannot give the order; and naming the
+// font, with the rows it suggests and the characters of the plan that they
+// cut, when the font is taller than the cell and no rows were chosen.
 BuildPlan plan_build(InputFont& font, const CharacterOrder& order, const std::string& output);
+
+// How many of the last glyphs the summary may leave out of the smaller range
+// it offers, each named.
+constexpr std::size_t GLYPHS_LEFT_OUT = 5;
 
 struct BuildSummary {
     std::uint32_t characters = 0;
@@ -50,10 +56,14 @@ struct BuildSummary {
     std::uint32_t cut = 0;           // lost pixels outside the cell
     std::uint32_t unrenderable = 0;  // counted as missing too
     std::uint32_t codes = 0;         // codes of the order: not its unused places
-    std::uint32_t lacking = 0;       // codes of the order without a glyph
-    // The first and last character that has a glyph, counted from 0.
+    std::uint32_t lacking = 0;       // codes of the order without a glyph, control codes aside
+    // Control codes without a glyph, which fonts do not draw: written as 8
+    // bytes 0, and counted neither as missing nor as lacking.
+    std::uint32_t blank_control_codes = 0;
+    // The first character that has a glyph, and the last few (GLYPHS_LEFT_OUT
+    // + 1, in order), counted from 0.
     std::optional<std::uint32_t> first_glyph;
-    std::optional<std::uint32_t> last_glyph;
+    std::vector<std::uint32_t> last_glyphs;
     // The codes of the first few characters cut, unrenderable and lacking.
     std::vector<std::uint32_t> cut_codes;
     std::vector<std::uint32_t> unrenderable_codes;

@@ -19,16 +19,25 @@ std::string count_of(std::uint64_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-[[noreturn]] void refuse_too_tall(const std::string& path, const FontBox& box, const std::string& sizes,
-                                  const GlyphTallier& tally_glyphs) {
+// Rows of the font's box that fill the cell from its top.
+CellPlacement placed_in(const FontBox& box, const RowRange& rows, std::optional<SuggestedRows> suggested) {
+    return {std::max<std::int64_t>(box.ascent, 0) - rows.first, std::int64_t{rows.last} - rows.first,
+            std::move(suggested)};
+}
+
+// A font taller than the cell placed in the rows that lose the fewest pixels
+// of its glyphs, which the user has yet to choose.
+CellPlacement placed_in_suggested_rows(const std::string& path, const FontBox& box, const std::string& sizes,
+                                       const GlyphTallier& tally_glyphs) {
     RowTally tally(box);
     tally_glyphs(tally);
-    const RowTally::Window best = tally.best();
-    throw Failure(path, "size " + std::to_string(box.size) + " is " + std::to_string(box_height(box)) +
-                            " pixels tall, more than the cell's 8 (sizes: " + sizes + "); --rows " +
-                            std::to_string(best.rows.first) + "-" + std::to_string(best.rows.last) +
-                            " keeps the 8 rows that lose the fewest pixels, cutting " +
-                            count_of(best.characters_cut, "character"));
+    const RowRange best = tally.best();
+    SuggestedRows suggested{path, "size " + std::to_string(box.size) + " is " +
+                                      std::to_string(box_height(box)) +
+                                      " pixels tall, more than the cell's 8 (sizes: " + sizes + "); --rows " +
+                                      std::to_string(best.first) + "-" + std::to_string(best.last) +
+                                      " keeps the 8 rows that lose the fewest pixels"};
+    return placed_in(box, best, std::move(suggested));
 }
 
 }  // namespace
@@ -43,7 +52,7 @@ RowTally::RowTally(const FontBox& box)
     first_window_ = has_baseline ? std::clamp<std::int64_t>(ascent_ - CELL_PIXELS, 0, last_top) : 0;
     const std::int64_t last_window =
         has_baseline ? std::clamp<std::int64_t>(ascent_ - 1, 0, last_top) : last_top;
-    characters_cut_.resize(static_cast<std::size_t>(last_window - first_window_ + 1));
+    glyphs_cut_.resize(static_cast<std::size_t>(last_window - first_window_ + 1));
 }
 
 void RowTally::ink(std::int64_t row) {
@@ -58,34 +67,37 @@ void RowTally::ink(std::int64_t row) {
 
 void RowTally::end_glyph() {
     if (!glyph_top_) return;
-    for (std::size_t window = 0; window < characters_cut_.size(); ++window) {
+    for (std::size_t window = 0; window < glyphs_cut_.size(); ++window) {
         const std::int64_t top = first_window_ + static_cast<std::int64_t>(window);
-        if (*glyph_top_ < top || glyph_bottom_ >= top + CELL_PIXELS) ++characters_cut_[window];
+        if (*glyph_top_ < top || glyph_bottom_ >= top + CELL_PIXELS) ++glyphs_cut_[window];
     }
     glyph_top_.reset();
 }
 
-RowTally::Window RowTally::best() const {
+RowRange RowTally::best() const {
+    struct Window {
+        std::size_t top = 0;
+        std::uint64_t pixels_cut = 0;
+        std::uint64_t glyphs_cut = 0;
+    };
     std::optional<Window> best;
-    for (std::size_t window = 0; window < characters_cut_.size(); ++window) {
+    for (std::size_t window = 0; window < glyphs_cut_.size(); ++window) {
         const auto top = static_cast<std::size_t>(first_window_) + window;
         std::uint64_t kept = 0;
         for (std::size_t row = top; row < std::min(top + CELL_PIXELS, pixels_by_row_.size()); ++row)
             kept += pixels_by_row_[row];
-        const Window candidate{
-            {static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top + CELL_PIXELS - 1)},
-            pixels_ - kept,
-            characters_cut_[window]};
+        const Window candidate{top, pixels_ - kept, glyphs_cut_[window]};
         if (!best || candidate.pixels_cut < best->pixels_cut ||
-            (candidate.pixels_cut == best->pixels_cut && candidate.characters_cut < best->characters_cut)) {
+            (candidate.pixels_cut == best->pixels_cut && candidate.glyphs_cut < best->glyphs_cut)) {
             best = candidate;
         }
     }
-    return *best;
+    return {static_cast<std::uint32_t>(best->top), static_cast<std::uint32_t>(best->top + CELL_PIXELS - 1)};
 }
 
-CellPlacement::CellPlacement(std::int64_t baseline_row, std::int64_t last_row)
-    : baseline_row_(baseline_row), last_row_(last_row) {}
+CellPlacement::CellPlacement(std::int64_t baseline_row, std::int64_t last_row,
+                             std::optional<SuggestedRows> suggested)
+    : baseline_row_(baseline_row), last_row_(last_row), suggested_(std::move(suggested)) {}
 
 void CellPlacement::ink(Cell& cell, std::int64_t x, std::int64_t row) const {
     const std::int64_t cell_row = baseline_row_ + row;
@@ -107,8 +119,8 @@ CellPlacement place_font(const std::string& path, const FontBox& box, const std:
                                 std::to_string(box.size) + " (0 to " + std::to_string(ascent + descent - 1) +
                                 ")");
     }
-    if (rows) return {ascent - rows->first, std::int64_t{rows->last} - rows->first};
-    if (ascent + descent > CELL_PIXELS) refuse_too_tall(path, box, sizes, tally_glyphs);
+    if (rows) return placed_in(box, *rows, std::nullopt);
+    if (ascent + descent > CELL_PIXELS) return placed_in_suggested_rows(path, box, sizes, tally_glyphs);
     return {std::max(ascent, std::min(USUAL_BASELINE_ROW, CELL_PIXELS - descent)), CELL_PIXELS - 1};
 }
 

@@ -113,6 +113,8 @@ public:
         return placed_once(place);
     }
 
+    std::optional<SuggestedRows> suggested_rows() const override { return placement_->suggested_rows(); }
+
     std::vector<std::string> remarks() const override {
         if (faces_ < 2) return {};
         return {"face " + std::to_string(face_->face_index) + " taken of the " + std::to_string(faces_) +

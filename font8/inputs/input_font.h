@@ -45,6 +45,15 @@ struct SizeChoice {
     std::optional<std::uint32_t> face;
 };
 
+// The rows kept of a font taller than the cell that the user did not choose
+// with --rows: those that lose the fewest pixels of its glyphs, in which its
+// glyphs are placed so that the build can count the characters they cut
+// before it refuses them. `reason` names the size and the rows.
+struct SuggestedRows {
+    std::string path;
+    std::string reason;
+};
+
 // A font's own order: how many places it has (beyond 32 bits when the font
 // claims so; the builder refuses what it cannot write); whether a place is
 // a code of the font, from 0 to its highest; and, in an order by code, the
@@ -76,6 +85,9 @@ public:
     // What the build summary tells of the font beside its counts, such as
     // the face taken of a collection.
     virtual std::vector<std::string> remarks() const { return {}; }
+
+    // Rows that the font's glyphs were placed in without the user's choice.
+    virtual std::optional<SuggestedRows> suggested_rows() const { return std::nullopt; }
 };
 
 }  // namespace font8

@@ -172,6 +172,8 @@ public:
 
     NativeOrder native_order() override { return {geometry_.count}; }
 
+    std::optional<SuggestedRows> suggested_rows() const override { return placement_.suggested_rows(); }
+
     // The glyph's pixels placed in the cell; what falls outside counts as
     // cut.
     std::optional<Cell> native_glyph(std::uint32_t place) override {

@@ -10,7 +10,7 @@
 namespace font8 {
 
 enum class CodeOrder {
-    cp437,     // the IBM PC's 256 characters
+    cp437,     // the IBM PC's 256 characters, its symbols at 0x01-0x1F and 0x7F
     sjis,      // Shift_JIS as Windows' code page 932: single bytes and 0x8140-0xFCFC
     jisx0201,  // 8-bit JIS: JIS-Roman and half-width katakana
     jis,       // the JIS X 0208 code itself, 0x2121-0x7E7E
@@ -29,6 +29,12 @@ bool is_single_byte(CodeOrder order);
 
 // The Unicode character of a code; none for a code that is not one of the order.
 std::optional<char32_t> unicode_of(CodeOrder order, std::uint32_t code);
+
+// Whether a character is a control code (U+0000-U+001F, U+007F-U+009F),
+// which fonts do not draw.
+constexpr bool is_control_code(char32_t code_point) {
+    return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+}
 
 // Whether a JIS X 0208 font has the characters of the order.
 bool reaches_jis_x0208(CodeOrder order);

@@ -15,6 +15,8 @@ const DebianFont MISAKI_GOTHIC{"/usr/share/fonts/truetype/misaki/misaki_gothic.t
 const DebianFont LAT15_VGA8{"/usr/share/consolefonts/Lat15-VGA8.psf.gz", "console-setup-linux"};
 const DebianFont DEJAVU_SANS_MONO{"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "fonts-dejavu-core"};
 const DebianFont LAT15_TERMINUS14{"/usr/share/consolefonts/Lat15-Terminus14.psf.gz", "console-setup-linux"};
+const DebianFont LAT15_TERMINUS16{"/usr/share/consolefonts/Lat15-Terminus16.psf.gz", "console-setup-linux"};
+const DebianFont UNI2_VGA8{"/usr/share/consolefonts/Uni2-VGA8.psf.gz", "console-setup-linux"};
 
 fs::path fixture(const std::string& name) {
     return fs::path(FONT8_TEST_DIR) / "fixtures" / name;

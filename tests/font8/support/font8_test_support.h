@@ -68,6 +68,8 @@ struct DebianFont {
 extern const DebianFont MISAKI_GOTHIC;
 extern const DebianFont LAT15_VGA8;
 extern const DebianFont LAT15_TERMINUS14;
+extern const DebianFont LAT15_TERMINUS16;
+extern const DebianFont UNI2_VGA8;
 extern const DebianFont DEJAVU_SANS_MONO;
 
 // Why a test that reads `font` cannot run, naming the package to install;

@@ -60,6 +60,8 @@ TEST_P(BuildOrderTest, WritesTheCharactersAtTheirCodes) {
     }
 }
 
+const std::string SIXTY_FIVE_CONTROL_CODES =
+    "font8: out.fnt: 65 control codes without a glyph left blank, not counted as missing\n";
 const std::vector<fs::path> TINY = {fixture("tiny.bdf"), pcf_fixture("tiny.pcf"), pcf_fixture("tiny.pcf.gz")};
 const std::vector<fs::path> JIS = {fixture("jis.bdf"), pcf_fixture("jis.pcf"), pcf_fixture("jis.pcf.gz")};
 
@@ -71,16 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
             TINY,
             {},
             tiny_font(0, 0xFFFF),
-            "font8: out.fnt: 65536 characters written, 65530 missing, 3 cut\n"
-            "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n"
-            "font8: out.fnt: the font's glyphs lie in 0x0021-0x3042: --order unicode:0x0000-0x3042 keeps "
-            "their codes and would write 12355 characters (98840 bytes)\n"},
+            "font8: out.fnt: 65536 characters written, 65465 missing, 3 cut\n"
+            "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n" +
+                SIXTY_FIVE_CONTROL_CODES +
+                "font8: out.fnt: the font's glyphs lie in 0x0021-0x3042: --order unicode:0x0000-0x3042 keeps "
+                "their codes and would write 12355 characters (98840 bytes)\n"},
         OrderCase{"a Unicode range asked for, even the default one, offers no other",
                   TINY,
                   {"--order", "unicode:0-0xFFFF"},
                   tiny_font(0, 0xFFFF),
-                  "font8: out.fnt: 65536 characters written, 65530 missing, 3 cut\n"
-                  "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n"},
+                  "font8: out.fnt: 65536 characters written, 65465 missing, 3 cut\n"
+                  "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x00C5, 0x2588\n" +
+                      SIXTY_FIVE_CONTROL_CODES},
         OrderCase{"a Unicode font in its own order, whose gaps are named",
                   TINY,
                   {"--order", "native"},
@@ -126,19 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0x67, TINY_BDF.at(U'g')},
                                 {0x8F, TINY_BDF.at(U'\u00C5')},
                                 {0xDB, TINY_BDF.at(U'\u2588')}}),
-                  "font8: out.fnt: 256 characters written, 251 missing, 3 cut\n"
+                  "font8: out.fnt: 256 characters written, 250 missing, 3 cut\n"
                   "font8: out.fnt: 3 characters lost pixels outside the cell: 0x0067, 0x008F, 0x00DB\n"
-                  "font8: out.fnt: 251 of the 256 codes of cp437 without a glyph: "
-                  "0x0000, 0x0001, 0x0002, 0x0003, 0x0004 and 246 more\n"},
+                  "font8: out.fnt: 1 control code without a glyph left blank, not counted as missing\n"
+                  "font8: out.fnt: 250 of the 256 codes of cp437 without a glyph: "
+                  "0x0001, 0x0002, 0x0003, 0x0004, 0x0005 and 245 more\n"},
         OrderCase{
             "a Unicode font in 8-bit JIS, which has no A with ring nor full block",
             TINY,
             {"--order", "jisx0201"},
             font_of(256, {{0x21, TINY_BDF.at(U'!')}, {0x41, TINY_BDF.at(U'A')}, {0x67, TINY_BDF.at(U'g')}}),
-            "font8: out.fnt: 256 characters written, 253 missing, 1 cut\n"
+            "font8: out.fnt: 256 characters written, 220 missing, 1 cut\n"
             "font8: out.fnt: 1 character lost pixels outside the cell: 0x0067\n"
-            "font8: out.fnt: 188 of the 191 codes of jisx0201 without a glyph: "
-            "0x0000, 0x0001, 0x0002, 0x0003, 0x0004 and 183 more\n"},
+            "font8: out.fnt: 33 control codes without a glyph left blank, not counted as missing\n"
+            "font8: out.fnt: 155 of the 191 codes of jisx0201 without a glyph: "
+            "0x0020, 0x0022, 0x0023, 0x0024, 0x0025 and 150 more\n"},
         OrderCase{"a JIS X 0208 font by JIS code",
                   JIS,
                   {"--order", "jis"},
@@ -150,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                   JIS,
                   {"--order", "sjis"},
                   font_of(0xFCFD, {{0x82A0, JIS_A_HIRAGANA}, {0x889F, JIS_A_KANJI}, {0xEAA4, JIS_LAST}}),
-                  "font8: out.fnt: 64765 characters written, 64762 missing, 0 cut\n"
+                  "font8: out.fnt: 64765 characters written, 64729 missing, 0 cut\n"
+                  "font8: out.fnt: 33 control codes without a glyph left blank, not counted as missing\n"
                   "font8: out.fnt: 8833 of the 8836 codes of sjis without a glyph: "
                   "0x8140, 0x8141, 0x8142, 0x8143, 0x8144 and 8828 more\n"}),
     NameFromWhat());
@@ -195,10 +202,15 @@ TEST(Font8BuildOrder, CodeOrdersOfMisakiHoldItsUnicodeCharacters) {
         const ToolRun run =
             run_font8(dir.path(), {"build", MISAKI_GOTHIC.path.string(), "-o", file, "--order", order});
         ASSERT_EQ(run.exit_status, 0) << run.error_output;
-        // misaki has every character of JIS X 0208 (32383 - 6879 missing), and
-        // not every one of the others.
+        // misaki has every character of JIS X 0208 (32383 - 6879 missing) and
+        // of 8-bit JIS but its control codes, and not every one of the others.
         if (std::string(order) == "jis") {
             EXPECT_EQ(run.error_output, "font8: jis.fnt: 32383 characters written, 25504 missing, 0 cut\n");
+        } else if (std::string(order) == "jisx0201") {
+            EXPECT_EQ(run.error_output,
+                      "font8: jisx0201.fnt: 256 characters written, 65 missing, 0 cut\n"
+                      "font8: jisx0201.fnt: 33 control codes without a glyph left blank, not counted as "
+                      "missing\n");
         } else {
             EXPECT_NE(run.error_output.find(std::string(" codes of ") + order + " without a glyph: "),
                       std::string::npos)
@@ -220,6 +232,56 @@ TEST(Font8BuildOrder, CodeOrdersOfMisakiHoldItsUnicodeCharacters) {
         ASSERT_EQ(built[e.order].size(), e.characters * 8);
         EXPECT_EQ(built[e.order].substr(std::size_t{e.code} * 8, 8), glyph);
     }
+}
+
+// The IBM PC's symbols of a console font that has them: cp437 puts each
+// at its code, as a one-character Unicode build gives it.
+TEST(Font8BuildOrder, Cp437OfAConsoleFontHoldsThePcSymbols) {
+    if (const auto why = missing(UNI2_VGA8)) GTEST_SKIP() << *why;
+    ScratchDir dir;
+    const ToolRun run =
+        run_font8(dir.path(), {"build", UNI2_VGA8.path.string(), "-o", "cp437.fnt", "--order", "cp437"});
+    ASSERT_EQ(run.exit_status, 0) << run.error_output;
+    const std::string cp437 = read_file(dir / "cp437.fnt");
+    ASSERT_EQ(cp437.size(), 256U * 8);
+    struct Expected {
+        std::uint32_t code;
+        char32_t code_point;
+    };
+    for (const Expected& e :
+         {Expected{0x01, 0x263A}, Expected{0x02, 0x263B}, Expected{0x03, 0x2665}, Expected{0x0F, 0x263C},
+          Expected{0x1F, 0x25BC}, Expected{0x7F, 0x2302}, Expected{0x41, U'A'}, Expected{0xDB, 0x2588}}) {
+        SCOPED_TRACE(code_name(e.code));
+        char range[40];
+        std::snprintf(range, sizeof range, "unicode:0x%X-0x%X", static_cast<unsigned>(e.code_point),
+                      static_cast<unsigned>(e.code_point));
+        ASSERT_EQ(run_font8(dir.path(), {"build", UNI2_VGA8.path.string(), "-o", "one.fnt", "--order", range})
+                      .exit_status,
+                  0);
+        const std::string glyph = read_file(dir / "one.fnt");
+        EXPECT_NE(glyph, std::string(8, '\0'));
+        EXPECT_EQ(cp437.substr(std::size_t{e.code} * 8, 8), glyph);
+    }
+}
+
+// A console font of 8 rows whose last glyph, the replacement character,
+// lies far beyond the others is offered the range without it.
+TEST(Font8BuildOrder, ConsoleFontWithAReplacementCharacterIsOfferedTheRangeWithoutIt) {
+    if (const auto why = missing(LAT15_VGA8)) GTEST_SKIP() << *why;
+    ScratchDir dir;
+    const ToolRun run = run_font8(dir.path(), {"build", LAT15_VGA8.path.string(), "-o", "vga8.fnt"});
+    ASSERT_EQ(run.exit_status, 0) << run.error_output;
+    EXPECT_EQ(
+        run.error_output,
+        "font8: vga8.fnt: 65536 characters written, 64941 missing, 0 cut\n"
+        "font8: vga8.fnt: 65 control codes without a glyph left blank, not counted as missing\n"
+        "font8: vga8.fnt: the font's glyphs but 0xFFFD lie in 0x0020-0x2BBD: --order "
+        "unicode:0x0000-0x2BBD keeps their codes and would write 11198 characters (89584 bytes); 0xFFFD "
+        "is not in it\n");
+    const ToolRun smaller = run_font8(dir.path(), {"build", LAT15_VGA8.path.string(), "-o", "smaller.fnt",
+                                                   "--order", "unicode:0x0000-0x2BBD"});
+    ASSERT_EQ(smaller.exit_status, 0) << smaller.error_output;
+    EXPECT_EQ(read_file(dir / "smaller.fnt"), read_file(dir / "vga8.fnt").substr(0, std::size_t{0x2BBE} * 8));
 }
 
 // A TrueType font's own codes are those of its character map: Unicode for

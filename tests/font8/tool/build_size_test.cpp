@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"build", DEJAVU_SANS_MONO.path.string(), "-o", "out.fnt", "--size", "8"},
                     "font8: " + DEJAVU_SANS_MONO.path.string() +
                         ": size 8 is 10 pixels tall, more than the cell's 8 (sizes: any, as outlines); "
-                        "--rows 2-9 keeps the 8 rows that lose the fewest pixels, cutting 608 characters\n",
+                        "--rows 2-9 keeps the 8 rows that lose the fewest pixels, cutting 656 characters\n",
                     &DEJAVU_SANS_MONO},
         RefusalCase{
             "a range of 2^28 characters, 2 GiB",
@@ -469,6 +469,52 @@ INSTANTIATE_TEST_SUITE_P(
                          "font8: out.fnt: 2 glyphs that FreeType cannot render written as missing: 0x0000, "
                          "0x0001\n",
                          &DEJAVU_SANS_MONO}),
+    NameFromWhat());
+
+struct SuggestionCase {
+    const char* what;
+    const DebianFont* font;
+    std::vector<std::string> options;
+    std::string rows;  // those the refusal suggests
+};
+
+class SuggestedRowsTest : public ::testing::TestWithParam<SuggestionCase> {};
+
+// The characters that the refusal says its rows cut are those that the
+// build with these rows reports cut: each code of a glyph that the order
+// holds, whether it loses pixels below, above or to the right.
+TEST_P(SuggestedRowsTest, CutWhatTheBuildWithThemCuts) {
+    const SuggestionCase& c = GetParam();
+    if (const auto why = missing(*c.font)) GTEST_SKIP() << *why;
+    ScratchDir dir;
+    std::vector<std::string> args{"build", c.font->path.string(), "-o", "out.fnt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun refused = run_font8(dir.path(), args);
+    EXPECT_EQ(refused.exit_status, 2);
+    const std::string suggestion =
+        "--rows " + c.rows + " keeps the 8 rows that lose the fewest pixels, cutting ";
+    const std::size_t at = refused.error_output.find(suggestion);
+    ASSERT_NE(at, std::string::npos) << refused.error_output;
+    const std::string cut = refused.error_output.substr(
+        at + suggestion.size(),
+        refused.error_output.find(' ', at + suggestion.size()) - at - suggestion.size());
+    args.insert(args.end(), {"--rows", c.rows});
+    const ToolRun built = run_font8(dir.path(), args);
+    ASSERT_EQ(built.exit_status, 0) << built.error_output;
+    const std::string first_line = built.error_output.substr(0, built.error_output.find('\n'));
+    EXPECT_EQ(first_line.substr(first_line.rfind(", ") + 2), cut + " cut") << refused.error_output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Font8, SuggestedRowsTest,
+    ::testing::Values(SuggestionCase{"a console font of 16 rows whose glyphs have several codes",
+                                     &LAT15_TERMINUS16,
+                                     {},
+                                     "4-11"},
+                      SuggestionCase{"misaki's outlines at 12 pixels in JIS order, wider than the cell",
+                                     &MISAKI_GOTHIC,
+                                     {"--order", "jis0208", "--outlines", "12"},
+                                     "1-8"}),
     NameFromWhat());
 
 }  // namespace

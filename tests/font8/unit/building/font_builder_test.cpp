@@ -31,6 +31,7 @@ public:
     std::vector<std::optional<Cell>> in_order;
     std::optional<std::uint64_t> claimed_places;
     FontEncoding own_encoding = FontEncoding::unicode;  // jis_x0208: by_code_point holds JIS codes
+    std::optional<SuggestedRows> suggested;             // placed in rows not chosen
 
     bool has_unicode_map() override { return !by_code_point.empty(); }
     std::optional<Cell> unicode_glyph(char32_t code_point) override {
@@ -43,6 +44,7 @@ public:
     std::optional<Cell> native_glyph(std::uint32_t place) override {
         return place < in_order.size() ? in_order[place] : std::nullopt;
     }
+    std::optional<SuggestedRows> suggested_rows() const override { return suggested; }
 };
 
 // The font file and the summary of a build.
@@ -141,18 +143,18 @@ TEST(FontBuilder, CodeOrderPutsUnicodeCharactersAtTheirCodes) {
     EXPECT_EQ(glyph_at(sjis.bytes, 0xB1), bytes_of({SECOND_OF_TOP_ROW}));
     EXPECT_EQ(glyph_at(sjis.bytes, 0x82A0), bytes_of({L_SHAPE}));
     EXPECT_EQ(sjis.bytes.find_first_not_of('\0', 0x82A0 * 8 + 8), std::string::npos);
-    EXPECT_EQ(sjis.summary.missing, 0xFCFDU - 3);
+    EXPECT_EQ(sjis.summary.missing, 0xFCFDU - 3 - 33);  // control codes 0x00-0x1F and 0x7F aside
     EXPECT_GT(sjis.summary.codes, 9000U);
     EXPECT_LT(sjis.summary.codes, 0x2000U + 0x100U + 94U * 94U);
-    EXPECT_EQ(sjis.summary.lacking, sjis.summary.codes - 3);
-    EXPECT_EQ(sjis.summary.lacking_codes, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(sjis.summary.lacking, sjis.summary.codes - 3 - 33);
+    EXPECT_EQ(sjis.summary.lacking_codes, (std::vector<std::uint32_t>{0x20, 0x21, 0x22, 0x23, 0x24}));
 
     const Built cp437 = built(font, code_order(CodeOrder::cp437), PixelLayout::rows);
     ASSERT_EQ(cp437.bytes.size(), 256U * 8);
     EXPECT_EQ(glyph_at(cp437.bytes, 0x41), bytes_of({L_SHAPE}));
     EXPECT_EQ(glyph_at(cp437.bytes, 0xDB), bytes_of({L_SHAPE}));
     EXPECT_EQ(cp437.summary.codes, 256U);
-    EXPECT_EQ(cp437.summary.lacking, 254U);
+    EXPECT_EQ(cp437.summary.lacking, 253U);  // 0x00 aside
 }
 
 // A JIS X 0208 font gives jis by its own codes and sjis through the
@@ -180,6 +182,99 @@ TEST(FontBuilder, CodeOrderTakesJisX0208FontsByCode) {
               (std::vector<std::uint32_t>{0x8140, 0x8141, 0x8142, 0x8143, 0x8144}));
 }
 
+using Kind = CharacterOrder::Kind;
+
+// The IBM PC's symbols at cp437's control codes: the smiling face at 0x01,
+// the house at 0x7F.
+TEST(FontBuilder, Cp437TakesThePcSymbolsAtControlCodes) {
+    FewGlyphs font;
+    font.by_code_point = {{0x263A, WHOLE}, {0x2302, CUT}, {0x01, WHOLE}, {0x7F, WHOLE}};
+    const Built cp437 = built(font, code_order(CodeOrder::cp437), PixelLayout::rows);
+    EXPECT_EQ(glyph_at(cp437.bytes, 0x01), bytes_of({L_SHAPE}));
+    EXPECT_EQ(glyph_at(cp437.bytes, 0x7F), bytes_of({SECOND_OF_TOP_ROW}));
+    EXPECT_EQ(cp437.bytes.find_first_not_of('\0', 0x02 * 8), 0x7FU * 8);
+}
+
+struct ControlCase {
+    const char* what;
+    CharacterOrder order;
+    FontEncoding encoding;
+    std::map<char32_t, Cell> glyphs;
+    std::uint32_t blank_control_codes;
+    std::uint32_t missing;
+    std::optional<std::uint32_t> first_lacking;  // a code of the order without a glyph
+};
+
+class ControlCodeTest : public ::testing::TestWithParam<ControlCase> {};
+
+// Control codes that the font does not draw are written blank without being
+// missing; those it draws are written as any character.
+TEST_P(ControlCodeTest, WithoutGlyphAreNotMissing) {
+    const ControlCase& c = GetParam();
+    FewGlyphs font;
+    font.own_encoding = c.encoding;
+    font.by_code_point = c.glyphs;
+    font.in_order = {std::nullopt, WHOLE};
+    const Built b = built(font, c.order, PixelLayout::rows);
+    EXPECT_EQ(b.summary.blank_control_codes, c.blank_control_codes);
+    EXPECT_EQ(b.summary.missing, c.missing);
+    EXPECT_EQ(b.summary.lacking_codes.empty() ? std::nullopt : std::optional(b.summary.lacking_codes[0]),
+              c.first_lacking);
+}
+
+const std::map<char32_t, Cell> LETTER_A = {{U'A', WHOLE}};
+const std::map<char32_t, Cell> A_AND_CONTROL_1 = {{U'A', WHOLE}, {0x01, CUT}};
+
+INSTANTIATE_TEST_SUITE_P(
+    FontBuilder, ControlCodeTest,
+    ::testing::Values(
+        ControlCase{"unicode C0, DEL and C1",
+                    {Kind::unicode, 0, 0xFF},
+                    FontEncoding::unicode,
+                    LETTER_A,
+                    65,
+                    256 - 65 - 1,
+                    0x20},
+        ControlCase{"unicode beside them",
+                    {Kind::unicode, 0x20, 0x7E},
+                    FontEncoding::unicode,
+                    LETTER_A,
+                    0,
+                    0x5F - 1,
+                    0},
+        ControlCase{"unicode, a control code drawn",
+                    {Kind::unicode, 0, 0x1F},
+                    FontEncoding::unicode,
+                    A_AND_CONTROL_1,
+                    31,
+                    0,
+                    std::nullopt},
+        ControlCase{"the font's own codes, Unicode",
+                    {Kind::encoding, 0, 0x41},
+                    FontEncoding::unicode,
+                    LETTER_A,
+                    32,
+                    0x41 - 32,
+                    0x20},
+        ControlCase{"the font's own codes, another encoding",
+                    {Kind::encoding, 0, 0x41},
+                    FontEncoding::other,
+                    LETTER_A,
+                    0,
+                    0x41,
+                    0},
+        ControlCase{"the font's own order", {Kind::native}, FontEncoding::other, {}, 0, 1, 0},
+        ControlCase{"cp437: 0x00 alone", code_order(CodeOrder::cp437), FontEncoding::unicode, LETTER_A, 1,
+                    256 - 1 - 1, 0x01},
+        ControlCase{"sjis: 0x00-0x1F and 0x7F", code_order(CodeOrder::sjis), FontEncoding::unicode, LETTER_A,
+                    33, 0xFCFD - 33 - 1, 0x20},
+        ControlCase{"jisx0201: 0x00-0x1F and 0x7F", code_order(CodeOrder::jisx0201), FontEncoding::unicode,
+                    LETTER_A, 33, 256 - 33 - 1, 0x20},
+        ControlCase{"jis: none", code_order(CodeOrder::jis), FontEncoding::unicode, LETTER_A, 0, 0x7E7F,
+                    0x2121},
+        ControlCase{"JIS X 0208: none", {Kind::jis0208}, FontEncoding::unicode, LETTER_A, 0, 94 * 94, 0}),
+    NameFromWhat());
+
 TEST(FontBuilder, CodeOrdersBeyondJisX0208AreRefusedForJisFonts) {
     FewGlyphs font;
     font.own_encoding = FontEncoding::jis_x0208;
@@ -195,6 +290,19 @@ TEST(FontBuilder, CodeOrdersBeyondJisX0208AreRefusedForJisFonts) {
     }
 }
 
+// The summary keeps the first glyph and the last few, whatever the font's
+// size, for the smaller range it offers.
+TEST(FontBuilder, SummaryKeepsTheFirstAndTheLastFewGlyphs) {
+    FewGlyphs font;
+    for (char32_t code_point = 0x20; code_point <= 0x4FF; ++code_point)
+        font.by_code_point[code_point] = WHOLE;
+    font.by_code_point[0xFFFD] = CUT;
+    const Built b = built(font, CharacterOrder{}, PixelLayout::rows);
+    EXPECT_EQ(b.summary.first_glyph, 0x20U);
+    EXPECT_EQ(b.summary.last_glyphs, (std::vector<std::uint32_t>{0x4FB, 0x4FC, 0x4FD, 0x4FE, 0x4FF, 0xFFFD}));
+    EXPECT_EQ(b.summary.last_glyphs.size(), GLYPHS_LEFT_OUT + 1);
+}
+
 TEST(FontBuilder, DefaultOrderIsUnicodeWhereTheFontHasAMap) {
     FewGlyphs mapped;
     mapped.by_code_point = {{0x41, WHOLE}, {0xFFFF, CUT}, {0x10000, WHOLE}};
@@ -206,6 +314,38 @@ TEST(FontBuilder, DefaultOrderIsUnicodeWhereTheFontHasAMap) {
     unmapped.in_order = {WHOLE, CUT};
     EXPECT_EQ(built(unmapped, CharacterOrder{}, PixelLayout::rows).bytes,
               bytes_of({L_SHAPE, SECOND_OF_TOP_ROW}));
+}
+
+// A font placed in rows that the user did not choose is refused, naming the
+// rows and counting the characters of the order that they cut as the build
+// counts them: each code of a glyph, and only codes of the order.
+TEST(FontBuilder, RowsNotChosenAreRefusedWithTheCharactersTheyCut) {
+    struct Case {
+        CharacterOrder order;
+        std::string cutting;
+    };
+    FewGlyphs font;
+    font.by_code_point = {{U'A', CUT}, {0x391, CUT}, {0x410, CUT}, {U'B', WHOLE}, {0x3042, CUT}};
+    font.suggested = SuggestedRows{"tall.psf", "size 16 is 16 pixels tall; --rows 4-11 keeps them"};
+    for (const Case& c : {Case{{Kind::unicode, 0, 0x4FF}, "cutting 3 characters"},
+                          Case{{Kind::unicode, 0, 0x41}, "cutting 1 character"},
+                          Case{{Kind::unicode, 0x42, 0x42}, "cutting 0 characters"},
+                          Case{{Kind::jis0208}, "cutting 3 characters"},  // Greek and Cyrillic A, hiragana a
+                          Case{code_order(CodeOrder::cp437), "cutting 1 character"}}) {
+        try {
+            plan_build(font, c.order, "out.fnt");
+            ADD_FAILURE() << c.cutting << ": taken";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.file(), "tall.psf");
+            EXPECT_EQ(std::string(failure.what()),
+                      "size 16 is 16 pixels tall; --rows 4-11 keeps them, " + c.cutting);
+        }
+        font.suggested.reset();
+        const std::string count = c.cutting.substr(std::string("cutting ").size());
+        EXPECT_EQ(std::to_string(built(font, c.order, PixelLayout::rows).summary.cut),
+                  count.substr(0, count.find(' ')));
+        font.suggested = SuggestedRows{"tall.psf", "size 16 is 16 pixels tall; --rows 4-11 keeps them"};
+    }
 }
 
 constexpr std::uint64_t LARGEST = (std::uint64_t{1} << 28) - 1;  // 2^31 - 8 bytes
@@ -231,8 +371,6 @@ TEST_P(BuildPlanTest, KeepsBelowFont2cLimit) {
         EXPECT_THROW(plan_build(font, c.order, "out.fnt"), Failure);
     }
 }
-
-using Kind = CharacterOrder::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
     FontBuilder, BuildPlanTest,
