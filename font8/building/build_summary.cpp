@@ -38,14 +38,16 @@ std::string smaller_order(const BuildSummary& s) {
         const std::vector<std::uint32_t> outside(s.last_glyphs.end() - static_cast<std::ptrdiff_t>(left_out),
                                                  s.last_glyphs.end());
         const std::string last = font2c::code_text(last_glyph);
-        return "the font's glyphs" + (outside.empty() ? "" : " but " + codes_named(outside, left_out)) +
-               " lie in " + font2c::code_text(*s.first_glyph) + "-" + last + ": --order unicode:0x0000-" +
-               last + " keeps their codes and would write " + count_of(characters, "character") + " (" +
-               std::to_string(characters * 8) + " bytes)" +
-               (outside.empty() ? ""
-                                : "; " + codes_named(outside, left_out) + (left_out == 1 ? " is" : " are") +
-                                      " not in it") +
-               "\n";
+        const std::string named = codes_named(outside, static_cast<std::uint32_t>(left_out));
+        std::string offer = "the font's glyphs";
+        if (!outside.empty()) offer.append(" but ").append(named);
+        offer.append(" lie in ").append(font2c::code_text(*s.first_glyph)).append("-").append(last);
+        offer.append(": --order unicode:0x0000-").append(last).append(" keeps their codes and would write ");
+        offer.append(count_of(characters, "character"))
+            .append(" (" + std::to_string(characters * 8) + " bytes)");
+        if (!outside.empty())
+            offer.append("; ").append(named).append(left_out == 1 ? " is" : " are").append(" not in it");
+        return offer + "\n";
     }
     return "";
 }

@@ -192,7 +192,7 @@ TEST(FontBuilder, Cp437TakesThePcSymbolsAtControlCodes) {
     const Built cp437 = built(font, code_order(CodeOrder::cp437), PixelLayout::rows);
     EXPECT_EQ(glyph_at(cp437.bytes, 0x01), bytes_of({L_SHAPE}));
     EXPECT_EQ(glyph_at(cp437.bytes, 0x7F), bytes_of({SECOND_OF_TOP_ROW}));
-    EXPECT_EQ(cp437.bytes.find_first_not_of('\0', 0x02 * 8), 0x7FU * 8);
+    EXPECT_EQ(cp437.bytes.find_first_not_of('\0', std::size_t{0x02} * 8), std::size_t{0x7F} * 8);
 }
 
 struct ControlCase {
