@@ -96,7 +96,7 @@ std::optional<char32_t> pc_symbol(std::uint32_t code) {
     if (code == 0x7F) return PC_HOUSE;
     return std::nullopt;
 }
-std::optional<char32_t> none_instead(std::uint32_t) {
+std::optional<char32_t> none_instead(std::uint32_t /*code*/) {
     return std::nullopt;
 }
 
