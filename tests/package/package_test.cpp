@@ -253,7 +253,11 @@ struct Placement {
     std::string option;                  // after font2c_add_font's HEADER
     const char* link_time_optimization;  // ON or OFF
     char symbol_type;                    // nm's letter of the arrays, in capitals
+    std::string declaration;             // the header's of the first array
 };
+
+const std::string READ_ONLY_DECLARATION = "extern const unsigned char j_font01[];";
+const std::string WRITABLE_DECLARATION = "extern unsigned char j_font01[];";
 
 class PackagePlacementTest : public ::testing::TestWithParam<Placement> {};
 
@@ -297,14 +301,17 @@ TEST_P(PackagePlacementTest, ArraysLieWhereAsked) {
               expected_glyphs(TWO_ARRAYS_FONT, TWO_ARRAYS_CODES));
     EXPECT_EQ(array_symbol_types(firmware.build_dir() / "glyphs"),
               (std::map<std::string, char>{{"j_font01", c.symbol_type}, {"j_font02", c.symbol_type}}));
+    EXPECT_NE(read_file(firmware.font_folder() / "font.h").find("\n" + c.declaration + "\n"),
+              std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Package, PackagePlacementTest,
-                         ::testing::Values(Placement{"read_only", "", "OFF", 'R'},
-                                           Placement{"read_only_with_lto", "", "ON", 'R'},
-                                           Placement{"writable", " WRITABLE", "OFF", 'D'},
-                                           Placement{"writable_with_lto", " WRITABLE", "ON", 'D'}),
-                         NameFromWhat());
+INSTANTIATE_TEST_SUITE_P(
+    Package, PackagePlacementTest,
+    ::testing::Values(Placement{"read_only", "", "OFF", 'R', READ_ONLY_DECLARATION},
+                      Placement{"read_only_with_lto", "", "ON", 'R', READ_ONLY_DECLARATION},
+                      Placement{"writable", " WRITABLE", "OFF", 'D', WRITABLE_DECLARATION},
+                      Placement{"writable_with_lto", " WRITABLE", "ON", 'D', WRITABLE_DECLARATION}),
+    NameFromWhat());
 
 struct FontSize {
     const char* what;
