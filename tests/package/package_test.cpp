@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -339,8 +340,10 @@ TEST_P(PackageFontSizeTest, EveryArrayIsCompiledIn) {
     }
     codes.push_back(characters);
     EXPECT_EQ(firmware.glyphs(code_args(codes)), expected_glyphs(font, codes));
-    std::vector<std::string> names = font_source_names(c.files);
-    for (const std::string& name : font_source_names(c.files)) names.push_back("readonly_" + name);
+    const std::vector<std::string> sources = font_source_names(c.files);
+    std::vector<std::string> names = sources;
+    std::transform(sources.begin(), sources.end(), std::back_inserter(names),
+                   [](const std::string& name) { return "readonly_" + name; });
     names.insert(names.end(), {"font.h", "font2c_glyph.c"});
     std::sort(names.begin(), names.end());
     EXPECT_EQ(file_names(firmware.font_folder()), names);
