@@ -28,7 +28,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/font2c_header.cmake")
 
 function(font2c_add_font target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "WRITABLE" "FONT;FONT_FILE;ORDER;LAYOUT;SIZE;ROWS;OUTPUT_DIRECTORY;HEADER" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WRITABLE" "FONT;FONT_FILE;ORDER;LAYOUT;SIZE;ROWS;OUTPUT_DIRECTORY;HEADER"
+                          "")
     _font2c_check_arguments(${target})
     get_property(font TARGET ${target} PROPERTY FONT2C_FONT)
     if(font)
@@ -45,7 +46,7 @@ function(font2c_add_font target)
     if(NOT EXISTS "${font}")
         message(FATAL_ERROR "font2c_add_font: ${font} does not exist")
     endif()
-    if(arg_FONT_FILE)
+    if(DEFINED arg_FONT_FILE)
         _font2c_refuse_real_font("${font}")
     endif()
     set_property(TARGET ${target} PROPERTY FONT2C_FONT "${font}")
@@ -153,7 +154,7 @@ endmacro()
 # TrueType 1.0 one, whose magic number a font's first glyph may well have.
 function(_font2c_refuse_real_font font)
     set(signatures
-        "a PSF1 console font=^3604(0[0-7])[0-9a-f][1-9a-f]|^3604(0[0-7])[1-9a-f]0"
+        "a PSF1 console font=^36040[0-7]([0-9a-f][1-9a-f]|[1-9a-f]0)" # mode 0 to 7, glyphs not empty
         "a PSF2 console font=^72b54a86"
         "a BDF font=^5354415254464f4e54" # STARTFONT
         "a PCF font=^01666370" # \1fcp
