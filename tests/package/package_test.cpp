@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const Tool CMAKE{FONT2C_CMAKE, ""};
+const Tool NM{FONT2C_NM, ""};
 const fs::path FONT2C_SOURCE = FONT2C_SOURCE_DIR;
-const fs::path TINY_BDF = FONT2C_SOURCE / "tests/font8/fixtures/tiny.bdf";
+const fs::path FIXTURES = FONT2C_SOURCE / "tests/font8/fixtures";
+const fs::path TINY_BDF = FIXTURES / "tiny.bdf";
 
 // Prints FONT2C_CHARACTERS as the C++ side sees it (and the C side alike), then, for each code
 // given, its 8 bytes in hexadecimal or "null". The C file is C89 and the
@@ -111,6 +117,7 @@ public:
         return run_tool(dir_.path(), args, CMAKE);
     }
     ToolRun build() const { return run_tool(dir_.path(), {"--build", build_dir().string()}, CMAKE); }
+    fs::path font_folder() const { return build_dir() / "glyphs_font"; }
     // What glyphs prints for these codes.
     std::string glyphs(const std::vector<std::string>& codes) const {
         const ToolRun run = run_tool(dir_.path(), codes, Tool{build_dir() / "glyphs", ""});
@@ -147,6 +154,10 @@ std::vector<std::string> code_args(const std::vector<std::size_t>& codes) {
 // Two arrays and a partial last character, which is not a character.
 const std::string TWO_ARRAYS_FONT = font_bytes(std::size_t{2049} * 8 + 3, 7);
 const std::vector<std::size_t> TWO_ARRAYS_CODES = {0, 1, 2047, 2048, 2049, 4096};
+// Its folder: the font source files as font2c wrote them, the wrappers that
+// compile them read-only, the header and the lookup.
+const std::vector<std::string> TWO_ARRAYS_FILES = {
+    "font.h", "font01.c", "font02.c", "font2c_glyph.c", "readonly_font01.c", "readonly_font02.c"};
 
 struct Finding {
     const char* what;
@@ -165,8 +176,7 @@ TEST_P(PackageTest, GlyphsAreTheFontFilesCharacters) {
     ASSERT_TRUE(succeeded(firmware.build()));
     EXPECT_EQ(firmware.glyphs(code_args(TWO_ARRAYS_CODES)),
               expected_glyphs(TWO_ARRAYS_FONT, TWO_ARRAYS_CODES));
-    EXPECT_EQ(file_names(firmware.build_dir() / "glyphs_font"),
-              (std::vector<std::string>{"font.h", "font01.c", "font02.c", "font2c_glyph.c"}));
+    EXPECT_EQ(file_names(firmware.font_folder()), TWO_ARRAYS_FILES);
 }
 
 // The font built by font8 from a BDF font: glyphs finds the characters of
@@ -196,10 +206,113 @@ std::vector<std::string> install_prefix(const fs::path& scratch) {
     return {"-DCMAKE_PREFIX_PATH=" + prefix.string(), "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"};
 }
 
+// A firmware's usual cross toolchain file: programs from the build machine,
+// libraries, headers and packages from the target's root alone.
+std::string cross_toolchain_text(const fs::path& root) {
+    return "set(CMAKE_FIND_ROOT_PATH " + root.generic_string() +
+           ")\n"
+           "set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)\n"
+           "set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)\n"
+           "set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)\n"
+           "set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n";
+}
+
+std::vector<std::string> install_prefix_under_a_cross_toolchain(const fs::path& scratch) {
+    const fs::path toolchain = scratch / "toolchain.cmake";
+    write_file(toolchain, cross_toolchain_text(scratch / "target_root"));
+    std::vector<std::string> definitions = install_prefix(scratch);
+    definitions.insert(definitions.end(), {"--toolchain", toolchain.string()});
+    return definitions;
+}
+
+// font2c's package holds programs of the build machine: a cross build looks
+// for it there, as the README says.
+const std::string FIND_HOST_PACKAGE = "find_package(font2c 1.0 CONFIG REQUIRED NO_CMAKE_FIND_ROOT_PATH)";
+
 INSTANTIATE_TEST_SUITE_P(Package, PackageTest,
                          ::testing::Values(Finding{"from_the_build_tree", FIND_PACKAGE, build_tree},
-                                           Finding{"from_an_install_prefix", FIND_PACKAGE, install_prefix}),
+                                           Finding{"from_an_install_prefix", FIND_PACKAGE, install_prefix},
+                                           Finding{"from_an_install_prefix_under_a_cross_toolchain",
+                                                   FIND_HOST_PACKAGE,
+                                                   install_prefix_under_a_cross_toolchain}),
                          NameFromWhat());
+
+// What makes NO_CMAKE_FIND_ROOT_PATH needed: the toolchain file confines
+// packages to the target's root, where no font2c is.
+TEST(Package, CrossToolchainLooksForPackagesInTheTargetsRootOnly) {
+    Firmware firmware(FIND_PACKAGE, ADD_FONT_FILE);
+    write_file(firmware.dir() / "font.fnt", TWO_ARRAYS_FONT);
+    const ToolRun run = firmware.configure(install_prefix_under_a_cross_toolchain(firmware.dir().path()));
+    EXPECT_NE(run.exit_status, 0);
+    EXPECT_NE(run.error_output.find("Could not find a package configuration file provided by \"font2c\""),
+              std::string::npos)
+        << run.error_output;
+}
+
+struct Placement {
+    const char* what;
+    std::string option;                  // after font2c_add_font's HEADER
+    const char* link_time_optimization;  // ON or OFF
+    char symbol_type;                    // nm's letter of the arrays, in capitals
+    std::string declaration;             // the header's of the first array
+};
+
+const std::string READ_ONLY_DECLARATION = "extern const unsigned char j_font01[];";
+const std::string WRITABLE_DECLARATION = "extern unsigned char j_font01[];";
+
+class PackagePlacementTest : public ::testing::TestWithParam<Placement> {};
+
+// The letter nm gives each array of `program`: R in a read-only data
+// section, D in a writable one.
+std::map<std::string, char> array_symbol_types(const fs::path& program) {
+    const ToolRun run = run_tool(program.parent_path(), {program.string()}, NM);
+    EXPECT_EQ(run.exit_status, 0) << run.error_output;
+    std::map<std::string, char> types;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // "ADDRESS TYPE NAME"; undefined symbols have no address.
+        std::istringstream fields(line);
+        std::string address;
+        std::string type;
+        std::string name;
+        if (fields >> address >> type >> name && name.starts_with("j_font"))
+            types[name] = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+    }
+    return types;
+}
+
+// The arrays are const, in .rodata, unless WRITABLE; the header declares
+// them as they are defined; every file compiles without a warning, with
+// link-time optimization or without.
+TEST_P(PackagePlacementTest, ArraysLieWhereAsked) {
+    const Placement& c = GetParam();
+    Firmware firmware(FIND_PACKAGE,
+                      "font2c_add_font(glyphs FONT_FILE font.fnt HEADER font.h" + c.option + ")");
+    write_file(firmware.dir() / "font.fnt", TWO_ARRAYS_FONT);
+    std::vector<std::string> definitions = build_tree({});
+    definitions.insert(definitions.end(),
+                       {"-DCMAKE_C_FLAGS=-Wall -Wextra -Werror", "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror",
+                        std::string("-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=") + c.link_time_optimization});
+    ASSERT_TRUE(succeeded(firmware.configure(definitions)));
+    const ToolRun built = firmware.build();
+    ASSERT_TRUE(succeeded(built));
+    EXPECT_EQ(built.output.find("warning"), std::string::npos) << built.output;
+    EXPECT_EQ(firmware.glyphs(code_args(TWO_ARRAYS_CODES)),
+              expected_glyphs(TWO_ARRAYS_FONT, TWO_ARRAYS_CODES));
+    EXPECT_EQ(array_symbol_types(firmware.build_dir() / "glyphs"),
+              (std::map<std::string, char>{{"j_font01", c.symbol_type}, {"j_font02", c.symbol_type}}));
+    EXPECT_NE(read_file(firmware.font_folder() / "font.h").find("\n" + c.declaration + "\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Package, PackagePlacementTest,
+    ::testing::Values(Placement{"read_only", "", "OFF", 'R', READ_ONLY_DECLARATION},
+                      Placement{"read_only_with_lto", "", "ON", 'R', READ_ONLY_DECLARATION},
+                      Placement{"writable", " WRITABLE", "OFF", 'D', WRITABLE_DECLARATION},
+                      Placement{"writable_with_lto", " WRITABLE", "ON", 'D', WRITABLE_DECLARATION}),
+    NameFromWhat());
 
 struct FontSize {
     const char* what;
@@ -227,10 +340,13 @@ TEST_P(PackageFontSizeTest, EveryArrayIsCompiledIn) {
     }
     codes.push_back(characters);
     EXPECT_EQ(firmware.glyphs(code_args(codes)), expected_glyphs(font, codes));
-    std::vector<std::string> names = font_source_names(c.files);
+    const std::vector<std::string> sources = font_source_names(c.files);
+    std::vector<std::string> names = sources;
+    std::transform(sources.begin(), sources.end(), std::back_inserter(names),
+                   [](const std::string& name) { return "readonly_" + name; });
     names.insert(names.end(), {"font.h", "font2c_glyph.c"});
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(file_names(firmware.build_dir() / "glyphs_font"), names);
+    EXPECT_EQ(file_names(firmware.font_folder()), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, PackageFontSizeTest,
@@ -273,10 +389,35 @@ TEST(Package, RebuildsWhenTheFontChangesOnly) {
     // in the folder nor compiled in.
     write_file(firmware.dir() / "font.fnt", TWO_ARRAYS_FONT);
     ASSERT_TRUE(succeeded(firmware.build()));
-    EXPECT_EQ(file_names(firmware.build_dir() / "glyphs_font"),
-              (std::vector<std::string>{"font.h", "font01.c", "font02.c", "font2c_glyph.c"}));
+    EXPECT_EQ(file_names(firmware.font_folder()), TWO_ARRAYS_FILES);
     EXPECT_EQ(firmware.glyphs(code_args(TWO_ARRAYS_CODES)),
               expected_glyphs(TWO_ARRAYS_FONT, TWO_ARRAYS_CODES));
+    EXPECT_TRUE(did_nothing(firmware.build()));
+}
+
+// A font touched but the same: font2c runs again, yet no font source file
+// is written, so nothing is compiled again.
+TEST(Package, SameFontSourceFilesAreNotWrittenAgain) {
+    Firmware firmware(FIND_PACKAGE, ADD_FONT_FILE);
+    write_file(firmware.dir() / "font.fnt", TWO_ARRAYS_FONT);
+    ASSERT_TRUE(succeeded(firmware.configure(build_tree({}))));
+    ASSERT_TRUE(succeeded(firmware.build()));
+    std::map<std::string, fs::file_time_type> times;
+    for (const std::string& name : TWO_ARRAYS_FILES)
+        times[name] = fs::last_write_time(firmware.font_folder() / name);
+
+    const fs::path font = firmware.dir() / "font.fnt";
+    const fs::file_time_type before = fs::last_write_time(font);
+    write_file(font, TWO_ARRAYS_FONT);
+    ASSERT_NE(fs::last_write_time(font), before) << "the file system keeps too coarse a time";
+    const ToolRun rebuilt = firmware.build();
+    ASSERT_TRUE(succeeded(rebuilt));
+    EXPECT_NE(rebuilt.output.find("font2c: font into 2 font source files"), std::string::npos)
+        << rebuilt.output;
+    EXPECT_EQ(rebuilt.output.find("Building C object"), std::string::npos) << rebuilt.output;
+    for (const std::string& name : TWO_ARRAYS_FILES)
+        EXPECT_EQ(fs::last_write_time(firmware.font_folder() / name), times[name]) << name;
+    EXPECT_EQ(file_names(firmware.font_folder()), TWO_ARRAYS_FILES);
     EXPECT_TRUE(did_nothing(firmware.build()));
 }
 
@@ -287,6 +428,15 @@ struct Refusal {
     std::string message;  // a part of what configure says
 };
 
+// CMake breaks a message into lines: its words apart by single spaces.
+std::string one_line(const std::string& text) {
+    std::istringstream words(text);
+    std::string line;
+    std::string word;
+    while (words >> word) line += (line.empty() ? "" : " ") + word;
+    return line;
+}
+
 class PackageRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(PackageRefusalTest, ConfigureFailsSayingWhy) {
@@ -296,7 +446,7 @@ TEST_P(PackageRefusalTest, ConfigureFailsSayingWhy) {
     write_file(firmware.dir() / "other.fnt", TWO_ARRAYS_FONT);
     const ToolRun run = firmware.configure(build_tree({}));
     EXPECT_NE(run.exit_status, 0);
-    EXPECT_NE(run.error_output.find(c.message), std::string::npos) << run.error_output;
+    EXPECT_NE(one_line(run.error_output).find(c.message), std::string::npos) << run.error_output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,7 +468,50 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"another major version", "find_package(font2c 2.0 CONFIG REQUIRED)", ADD_FONT_FILE,
                 "font2c-config.cmake, version: 1.0.0"},
         Refusal{"an older major version", "find_package(font2c 0.9 CONFIG REQUIRED)", ADD_FONT_FILE,
-                "font2c-config.cmake, version: 1.0.0"}),
+                "font2c-config.cmake, version: 1.0.0"},
+        Refusal{
+            "a TrueType font as a font file", FIND_PACKAGE,
+            "font2c_add_font(glyphs FONT_FILE " + (FIXTURES / "strikes10_12.ttf").string() + ")",
+            "strikes10_12.ttf is a TrueType font, not a font file of 8 bytes a character: give it as FONT"},
+        Refusal{"a TrueType collection as a font file", FIND_PACKAGE,
+                "font2c_add_font(glyphs FONT_FILE " + (FIXTURES / "two_faces.ttc").string() + ")",
+                "is a TrueType collection, not a font file"},
+        Refusal{"a BDF font as a font file", FIND_PACKAGE,
+                "font2c_add_font(glyphs FONT_FILE " + TINY_BDF.string() + ")",
+                "is a BDF font, not a font file"},
+        Refusal{"a PSF font as a font file", FIND_PACKAGE,
+                "font2c_add_font(glyphs FONT_FILE " + (FIXTURES / "tiny.psf").string() + ")",
+                "is a PSF2 console font, not a font file"},
+        Refusal{
+            "a sheet as a font file", FIND_PACKAGE,
+            "font2c_add_font(glyphs FONT_FILE " + (FONT2C_SOURCE / "examples/hexdigits.png").string() + ")",
+            "is a PNG picture, not a font file"}),
+    NameFromWhat());
+
+struct FontFileStart {
+    const char* what;
+    std::string start;  // the first bytes of a font file, which has no header
+};
+
+class PackageFontFileStartTest : public ::testing::TestWithParam<FontFileStart> {};
+
+// A font file's first character may begin like a real font's signature
+// where that is short and the format confirms it by a field: it is taken.
+TEST_P(PackageFontFileStartTest, FontFileIsTaken) {
+    Firmware firmware(FIND_PACKAGE, ADD_FONT_FILE);
+    write_file(firmware.dir() / "font.fnt",
+               GetParam().start + TWO_ARRAYS_FONT.substr(GetParam().start.size()));
+    EXPECT_TRUE(succeeded(firmware.configure(build_tree({}))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Package, PackageFontFileStartTest,
+    ::testing::Values(
+        FontFileStart{"truetype_without_tables", std::string("\x00\x01\x00\x00\x00\x00\x00\x00", 8)},
+        FontFileStart{"truetype_of_another_search_range", std::string("\x00\x01\x00\x00\x00\x05\x00\x30", 8)},
+        FontFileStart{"psf1_of_another_mode", std::string("\x36\x04\x08\x08", 4)},
+        FontFileStart{"psf1_of_empty_glyphs", std::string("\x36\x04\x00\x00", 4)},
+        FontFileStart{"gzip_of_reserved_flags", std::string("\x1f\x8b\x08\xe0", 4)}),
     NameFromWhat());
 
 struct SubdirectoryCase {
@@ -345,7 +538,8 @@ TEST_P(SubdirectoryTest, BuildsTheFontInItsOwnBuild) {
     const std::string font = read_file(firmware.build_dir() / "glyphs_tiny/tiny.fnt");
     EXPECT_EQ(firmware.glyphs(code_args(c.codes)), expected_glyphs(font, c.codes));
     EXPECT_EQ(file_names(firmware.build_dir() / "whole_arrays_tiny"),
-              (std::vector<std::string>{"font01.c", "font02.c", "tiny.fnt"}));
+              (std::vector<std::string>{"font01.c", "font02.c", "readonly_font01.c", "readonly_font02.c",
+                                        "tiny.fnt"}));
     EXPECT_EQ(read_file(firmware.build_dir() / "whole_arrays_tiny/tiny.fnt").size(), 0x1000 * std::size_t{8});
     EXPECT_TRUE(did_nothing(firmware.build()));
 }
