@@ -124,7 +124,7 @@ constexpr std::string_view COMPLETION_BODY = R"(
 _font8_files() {
     local kind=$1 current=$2 name ending REPLY
     local -a folders files endings matched=()
-    compopt -o filenames 2>/dev/null
+    compopt -o filenames 2>/dev/null || :
     mapfile -t folders < <(compgen -d -- "$current")
     COMPREPLY+=("${folders[@]}")
     [[ $kind == folder ]] && return
@@ -156,7 +156,10 @@ _font8_complete_kind() {
         order | layout | count_what)
             _font8_words "$kind"
             mapfile -t COMPREPLY < <(compgen -W "$REPLY" -- "$current")
-            [[ $kind == order && ${COMPREPLY[0]} == *: ]] && compopt -o nospace 2>/dev/null
+            # An order by range goes on after its prefix: "unicode:" takes no blank.
+            if [[ $kind == order && ${COMPREPLY[0]} == *: ]]; then
+                compopt -o nospace 2>/dev/null || :
+            fi
             ;;
         *) _font8_files "$kind" "$current" ;;
     esac
