@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ struct CompletionCase {
     Words expected;
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class Font8CompletionTest : public CompletionTest, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(Font8CompletionTest, OffersWhatThePlaceTakes) {
@@ -121,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {"-x.fnt", "a.bdf", "b.PCF.gz", "c.png", "d.fnt", "e.ttc", "font01.c", "sub"}},
         CompletionCase{"inputs after an option's value",
                        {"diff", "--sheet", "out.png", "a.bdf", ""},
+                       {"-x.fnt", "a.bdf", "b.PCF.gz", "c.png", "d.fnt", "e.ttc", "font01.c", "sub"}},
+        CompletionCase{"a name after an option's value spelt as an option",
+                       {"sheet", "d.fnt", "-o", "--scale", ""},
                        {"-x.fnt", "a.bdf", "b.PCF.gz", "c.png", "d.fnt", "e.ttc", "font01.c", "sub"}},
         CompletionCase{"a sheet to write", {"sheet", "d.fnt", "-o", ""}, {"c.png", "sub"}},
         CompletionCase{"a font file", {"check", ""}, {"-x.fnt", "d.fnt", "sub"}},

@@ -3,6 +3,7 @@
 // option given twice refused rather than silently taking the last.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct CommandHelpCase {
     std::string command;
     std::string line;  // a line of the help: one of the command's options, explained
 };
+
+void PrintTo(const CommandHelpCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class CommandHelpTest : public ::testing::TestWithParam<CommandHelpCase> {};
 
