@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <initializer_list>
+#include <iterator>
 
 #include "cli/command_table.h"
 #include "inputs/cell_placement.h"
@@ -211,8 +212,10 @@ std::string code_order_names(std::string_view separator, std::string_view last_s
 
 std::vector<std::string> order_words() {
     std::vector<std::string> words{std::string(JIS0208_ORDER)};
-    for (const CodeOrder order : CODE_ORDERS) words.emplace_back(name_of(order));
-    for (const RangeOrder& order : RANGE_ORDERS) words.emplace_back(order.prefix);
+    std::transform(CODE_ORDERS.begin(), CODE_ORDERS.end(), std::back_inserter(words),
+                   [](CodeOrder order) { return std::string(name_of(order)); });
+    std::transform(RANGE_ORDERS.begin(), RANGE_ORDERS.end(), std::back_inserter(words),
+                   [](const RangeOrder& order) { return std::string(order.prefix); });
     words.emplace_back(NATIVE_ORDER);
     return words;
 }

@@ -1,6 +1,7 @@
 #include "cli/command_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "cli/command_line.h"
 #include "inputs/input_kinds.h"
@@ -20,10 +21,12 @@ std::vector<std::string> words_of(ValueKind kind) {
         case ValueKind::order:
             return order_words();
         case ValueKind::layout:
-            for (const PixelLayoutName& layout : PIXEL_LAYOUTS) words.emplace_back(layout.name);
+            std::transform(PIXEL_LAYOUTS.begin(), PIXEL_LAYOUTS.end(), std::back_inserter(words),
+                           [](const PixelLayoutName& layout) { return std::string(layout.name); });
             break;
         case ValueKind::count_what:
-            for (const BuildCountName& count : BUILD_COUNT_NAMES) words.emplace_back(count.name);
+            std::transform(BUILD_COUNT_NAMES.begin(), BUILD_COUNT_NAMES.end(), std::back_inserter(words),
+                           [](const BuildCountName& count) { return std::string(count.name); });
             break;
         case ValueKind::number:
         case ValueKind::input:

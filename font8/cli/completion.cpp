@@ -58,8 +58,9 @@ std::vector<const Option*> options_of(const Command& command) {
 }
 
 std::string command_names() {
-    std::vector<std::string> names;
-    for (const Command& command : COMMANDS) names.emplace_back(command.name);
+    std::vector<std::string> names(COMMANDS.size());
+    std::transform(COMMANDS.begin(), COMMANDS.end(), names.begin(),
+                   [](const Command& command) { return std::string(command.name); });
     return blank_separated(names);
 }
 
@@ -67,8 +68,10 @@ std::string command_names() {
 std::string options_function() {
     std::string text = "_font8_options() {\n    case $1 in\n";
     for (const Command& command : COMMANDS) {
-        std::vector<std::string> names;
-        for (const Option* option : options_of(command)) names.emplace_back(option->name);
+        const std::vector<const Option*> options = options_of(command);
+        std::vector<std::string> names(options.size());
+        std::transform(options.begin(), options.end(), names.begin(),
+                       [](const Option* option) { return std::string(option->name); });
         text.append("        ").append(command.name).append(") REPLY='").append(blank_separated(names));
         text += "' ;;\n";
     }

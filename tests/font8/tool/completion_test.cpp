@@ -44,8 +44,9 @@ Words options_of(std::string_view name, const Words& given = {}) {
 }
 
 Words command_names() {
-    Words names;
-    for (const Command& command : COMMANDS) names.emplace_back(command.name);
+    Words names(COMMANDS.size());
+    std::transform(COMMANDS.begin(), COMMANDS.end(), names.begin(),
+                   [](const Command& command) { return std::string(command.name); });
     return names;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,17 +34,18 @@ std::set<std::string> every_option_name() {
 }
 
 bool takes(const CommandForm& form, const std::string& name) {
-    for (const Option& option : form.options) {
-        if (option.name == name) return true;
-    }
-    return false;
+    return std::ranges::any_of(form.options, [&](const Option& option) { return option.name == name; });
 }
 
 bool takes(const Command& command, const std::string& name) {
-    for (const CommandForm& form : command.forms) {
-        if (takes(form, name)) return true;
-    }
-    return false;
+    return std::ranges::any_of(command.forms, [&](const CommandForm& form) { return takes(form, name); });
+}
+
+// The words as main() gets them.
+std::vector<char*> argv_of(std::vector<std::string>& words) {
+    std::vector<char*> argv(words.size());
+    std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
+    return argv;
 }
 
 // The refusal of the command's own parser for the words after its name, or
@@ -50,8 +53,7 @@ bool takes(const Command& command, const std::string& name) {
 std::string refusal_of(const Command& command, const std::vector<std::string>& words) {
     std::vector<std::string> all{"font8", std::string(command.name)};
     all.insert(all.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (std::string& word : all) argv.push_back(word.data());
+    std::vector<char*> argv = argv_of(all);
     const int argc = static_cast<int>(argv.size());
     try {
         if (command.name == "build") {
@@ -162,8 +164,7 @@ TEST(Font8BuildForms, EachRefusesTheOptionsOfTheOthers) {
 
 TEST(Font8Help, OfACommandIsItsOwnAndOtherwiseTheUsage) {
     std::vector<std::string> words{"font8", "show", "x", "--help"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    std::vector<char*> argv = argv_of(words);
     EXPECT_EQ(help_text(4, argv.data()), command_help(*command_named("show")));
     EXPECT_EQ(help_text(1, argv.data()), usage());
     words[1] = "draw";
@@ -198,7 +199,7 @@ bool names_option(const std::string& roff, const std::string& option) {
     for (std::size_t at = roff.find(escaped); at != std::string::npos; at = roff.find(escaped, at + 1)) {
         const std::size_t after = at + escaped.size();
         if (after == roff.size() ||
-            !(std::isalnum(static_cast<unsigned char>(roff[after])) || roff[after] == '\\'))
+            !(std::isalnum(static_cast<unsigned char>(roff[after])) != 0 || roff[after] == '\\'))
             return true;
     }
     return false;
