@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_help.h"
 #include "cli/command_line.h"
+#include "cli/completion.h"
 #include "commands/commands.h"
 #include "commands/output_writing.h"
 #include "core/failure.h"
@@ -19,7 +21,12 @@ int run(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     System& system = native_system();
     if (command == "--version") return print(system, "font8 " FONT8_VERSION "\n");
-    if (asks_for_help(argc, argv)) return print(system, usage());
+    if (asks_for_help(argc, argv)) return print(system, help_text(argc, argv));
+    // Not in the usage: the build runs it to write the completion it installs.
+    if (command == "--completion") {
+        completion_request(argc, argv);
+        return print(system, bash_completion());
+    }
     if (command == "build") return run_build(system, argc, argv);
     if (command == "sheet") return run_sheet(system, argc, argv);
     if (command == "show") return run_show(system, argc, argv);

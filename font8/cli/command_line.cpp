@@ -4,13 +4,17 @@
 #include <array>
 #include <charconv>
 #include <initializer_list>
+#include <iterator>
 
+#include "cli/command_table.h"
 #include "inputs/cell_placement.h"
 
 namespace font8 {
 namespace {
 
 constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
+constexpr std::string_view JIS0208_ORDER = "jis0208";
+constexpr std::string_view NATIVE_ORDER = "native";
 
 // Texts joined into one string. Built by appending rather than with
 // operator+, whose inlined copies GCC 12 misreads as overlapping (-Wrestrict).
@@ -70,17 +74,45 @@ CodeRange range_of(std::string_view text, const RangeOrder& order) {
     return parse_code_range(text.substr(order.prefix.size()), order.most, order.what_most_is);
 }
 
+// Names joined as a sentence says them: "a, b or c".
+std::string listed(const std::vector<std::string>& names, std::string_view last_separator) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? last_separator : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+bool form_takes(const CommandForm& form, std::string_view name) {
+    return std::any_of(form.options.begin(), form.options.end(),
+                       [&](const Option& option) { return option.name == name; });
+}
+
+bool command_takes(const Command& command, std::string_view name) {
+    return std::any_of(command.forms.begin(), command.forms.end(),
+                       [&](const CommandForm& form) { return form_takes(form, name); });
+}
+
+// The command of the table that the code of a command asks for by name.
+const Command& command_of_table(std::string_view name) {
+    const Command* command = command_named(name);
+    if (command == nullptr)
+        throw std::logic_error(std::string(name).append(" is not in the table of commands"));
+    return *command;
+}
+
 // Every option takes a value; "-" is a name (standard output or input), and
-// after "--" every word is one, so that a file named "-x" can be given.
-Arguments split_arguments(int argc, char** argv, const std::vector<std::string_view>& known) {
+// after "--" every word is one, so that a file named "-x" can be given. The
+// options known are those of the command's forms in the table.
+Arguments split_arguments(int argc, char** argv, const Command& command) {
     Arguments arguments;
     bool options_end = false;
     for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
         if (word.empty()) throw UsageError("an empty word is no file name");
         if (options_end || word.size() < 2 || word[0] != '-') {
-            if (options_end && std::find(known.begin(), known.end(), word) != known.end())
-                arguments.options_taken_as_names.push_back(word);
+            if (options_end && command_takes(command, word)) arguments.options_taken_as_names.push_back(word);
             arguments.positional.push_back(word);
             continue;
         }
@@ -88,8 +120,7 @@ Arguments split_arguments(int argc, char** argv, const std::vector<std::string_v
             options_end = true;
             continue;
         }
-        if (std::find(known.begin(), known.end(), word) == known.end())
-            throw UsageError("unknown option " + word);
+        if (!command_takes(command, word)) throw UsageError("unknown option " + word);
         if (i + 1 == argc) throw UsageError(word + " needs a value");
         if (word == "-o" && *argv[i + 1] == '\0') throw UsageError("-o needs a file name, not an empty word");
         if (!arguments.options.emplace(word, argv[++i]).second) throw UsageError(word + " given twice");
@@ -117,20 +148,15 @@ std::uint64_t parse_count(const std::string& option, const std::string& text, st
 
 PixelLayout layout_of(const std::string& text) {
     const auto layout = parse_layout(text);
-    if (!layout) throw UsageError("--layout is rows, rows-lsb or columns");
+    if (!layout) throw UsageError("--layout is " + listed(words_of(ValueKind::layout), " or "));
     return *layout;
 }
 
 // Refuses an option given that the form of a command does not take.
-// The options of a build from a font.
-const std::vector<std::string_view> FONT_BUILD_OPTIONS = {"-o",         "--order", "--layout", "--size",
-                                                          "--outlines", "--rows",  "--face",   "--count"};
-
-void refuse_options_but(const Arguments& arguments, const std::vector<std::string_view>& taken,
-                        const std::string& form) {
+void refuse_options_but(const Arguments& arguments, const CommandForm& form) {
     for (const auto& [name, value] : arguments.options) {
-        if (std::find(taken.begin(), taken.end(), name) == taken.end())
-            throw UsageError(std::string(name).append(" is not an option of ").append(form));
+        if (!form_takes(form, name))
+            throw UsageError(std::string(name).append(" is not an option of ").append(form.name));
     }
 }
 
@@ -184,8 +210,14 @@ std::string code_order_names(std::string_view separator, std::string_view last_s
     return names;
 }
 
-std::string usage() {
-    return std::string(USAGE_OF_COMMANDS) + code_order_names(", ", " or ") + " (the code orders)\n";
+std::vector<std::string> order_words() {
+    std::vector<std::string> words{std::string(JIS0208_ORDER)};
+    std::transform(CODE_ORDERS.begin(), CODE_ORDERS.end(), std::back_inserter(words),
+                   [](CodeOrder order) { return std::string(name_of(order)); });
+    std::transform(RANGE_ORDERS.begin(), RANGE_ORDERS.end(), std::back_inserter(words),
+                   [](const RangeOrder& order) { return std::string(order.prefix); });
+    words.emplace_back(NATIVE_ORDER);
+    return words;
 }
 
 std::optional<std::uint64_t> parse_number(std::string_view text) {
@@ -201,8 +233,8 @@ std::optional<std::uint64_t> parse_number(std::string_view text) {
 }
 
 std::optional<CharacterOrder> parse_order(std::string_view text) {
-    if (text == "jis0208") return CharacterOrder{CharacterOrder::Kind::jis0208};
-    if (text == "native") return CharacterOrder{CharacterOrder::Kind::native};
+    if (text == JIS0208_ORDER) return CharacterOrder{CharacterOrder::Kind::jis0208};
+    if (text == NATIVE_ORDER) return CharacterOrder{CharacterOrder::Kind::native};
     if (const auto code_order = code_order_named(text))
         return CharacterOrder{CharacterOrder::Kind::code_order, 0, 0, *code_order};
     const RangeOrder* range_order = range_order_of(text);
@@ -215,8 +247,9 @@ std::optional<CharacterOrder> parse_order(std::string_view text) {
 std::string order_mistake(std::string_view text) {
     const RangeOrder* range_order = range_order_of(text);
     if (range_order == nullptr)
-        return "--order is jis0208, " + code_order_names(", ", ", ") +
-               ", unicode:FIRST-LAST, encoding:FIRST-LAST or native";
+        return joined({"--order is ", JIS0208_ORDER, ", ", code_order_names(", ", ", "), ", ",
+                       RANGE_ORDERS[0].prefix, "FIRST-LAST, ", RANGE_ORDERS[1].prefix, "FIRST-LAST or ",
+                       NATIVE_ORDER});
     return joined({"--order ", text, ": ", range_of(text, *range_order).mistake});
 }
 
@@ -240,11 +273,13 @@ bool asks_for_help(int argc, char** argv) {
     return false;
 }
 
+CompletionShell completion_request(int argc, char** argv) {
+    if (argc != 3 || std::string_view(argv[2]) != "bash") throw UsageError("--completion takes bash");
+    return CompletionShell::bash;
+}
+
 Arguments build_arguments(int argc, char** argv) {
-    Arguments arguments =
-        split_arguments(argc, argv,
-                        {"-o", "--order", "--layout", "--size", "--outlines", "--rows", "--face", "--base",
-                         "--scale", "--columns", "--first", "--from", "--count"});
+    Arguments arguments = split_arguments(argc, argv, command_of_table("build"));
     if (arguments.positional.empty() || (!arguments.option("-o") && !arguments.option("--count"))) {
         throw wrong_words(arguments,
                           "build takes one INPUT_FONT, one SHEET.png or font source files, and -o FONT_FILE");
@@ -257,18 +292,18 @@ BuildRequest font_build_request(const Arguments& arguments) {
     const auto count = arguments.option("--count");
     if (arguments.positional.size() != 1 || output.has_value() == count.has_value())
         throw wrong_words(arguments, "build takes one INPUT_FONT and either -o FONT_FILE or --count");
-    refuse_options_but(arguments, FONT_BUILD_OPTIONS, "build from a font");
+    refuse_options_but(arguments, BUILD_FROM_FONT);
     BuildRequest request;
     request.input = arguments.positional[0];
     request.output = output.value_or("");
     if (count) {
-        if (*count == "characters") {
-            request.count = BuildCount::characters;
-        } else if (*count == "files") {
-            request.count = BuildCount::files;
-        } else {
-            throw UsageError("--count of a build from a font is characters or files");
-        }
+        const auto* const named =
+            std::find_if(BUILD_COUNT_NAMES.begin(), BUILD_COUNT_NAMES.end(),
+                         [&](const BuildCountName& entry) { return entry.name == *count; });
+        if (named == BUILD_COUNT_NAMES.end())
+            throw UsageError("--count of a build from a font is " +
+                             listed(words_of(ValueKind::count_what), " or "));
+        request.count = named->count;
     }
     read_font_options(arguments, request.order, request.choice);
     request.layout = layout_of(arguments.option("--layout").value_or("rows"));
@@ -278,9 +313,7 @@ BuildRequest font_build_request(const Arguments& arguments) {
 SheetBuildRequest sheet_build_request(const Arguments& arguments) {
     if (arguments.positional.size() != 1 || !arguments.option("-o"))
         throw wrong_words(arguments, "build takes one SHEET.png and -o FONT_FILE");
-    refuse_options_but(arguments,
-                       {"-o", "--base", "--scale", "--columns", "--layout", "--first", "--from", "--count"},
-                       "build from a sheet");
+    refuse_options_but(arguments, BUILD_FROM_SHEET);
     return {arguments.positional[0], *arguments.option("-o"), arguments.option("--base"),
             sheet_guess_of(arguments)};
 }
@@ -288,15 +321,12 @@ SheetBuildRequest sheet_build_request(const Arguments& arguments) {
 FontSourcesBuildRequest font_sources_build_request(const Arguments& arguments) {
     if (!arguments.option("-o"))
         throw wrong_words(arguments, "build takes font source files and -o FONT_FILE");
-    refuse_options_but(arguments, {"-o"}, "build from font source files");
+    refuse_options_but(arguments, BUILD_FROM_FONT_SOURCES);
     return {arguments.positional, *arguments.option("-o")};
 }
 
 DiffRequest diff_request(int argc, char** argv) {
-    const Arguments arguments =
-        split_arguments(argc, argv,
-                        {"--sheet", "--order", "--layout", "--size", "--outlines", "--rows", "--face",
-                         "--scale", "--columns", "--first", "--from", "--count"});
+    const Arguments arguments = split_arguments(argc, argv, command_of_table("diff"));
     if (arguments.positional.size() != 2) throw wrong_words(arguments, "diff takes two inputs, A and B");
     DiffRequest request{arguments.positional[0],
                         arguments.positional[1],
@@ -308,22 +338,15 @@ DiffRequest diff_request(int argc, char** argv) {
     return request;
 }
 
-// The options of sheet and show that read their inputs; a real font among
-// them is read with build's options of a font.
-const std::vector<std::string_view> DRAWING_OPTIONS = {
-    "--from", "--count", "--layout", "--first", "--order", "--size", "--outlines", "--rows", "--face"};
-
 Arguments sheet_arguments(int argc, char** argv) {
-    std::vector<std::string_view> options = DRAWING_OPTIONS;
-    options.insert(options.end(), {"-o", "--scale", "--columns"});
-    Arguments arguments = split_arguments(argc, argv, options);
+    Arguments arguments = split_arguments(argc, argv, command_of_table("sheet"));
     if (arguments.positional.empty() || !arguments.option("-o"))
         throw wrong_words(arguments, "sheet takes INPUT... and -o SHEET.png");
     return arguments;
 }
 
 Arguments show_arguments(int argc, char** argv) {
-    Arguments arguments = split_arguments(argc, argv, DRAWING_OPTIONS);
+    Arguments arguments = split_arguments(argc, argv, command_of_table("show"));
     if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
     return arguments;
 }
@@ -370,7 +393,7 @@ SheetRequest sheet_request(const Arguments& arguments) {
 }
 
 CheckRequest check_request(int argc, char** argv) {
-    const Arguments arguments = split_arguments(argc, argv, {});
+    const Arguments arguments = split_arguments(argc, argv, command_of_table("check"));
     if (arguments.positional.empty() || arguments.positional.size() > 2)
         throw wrong_words(arguments, "check takes FONT_FILE [DIR]");
     return {arguments.positional[0], arguments.positional.size() == 2 ? arguments.positional[1] : "."};

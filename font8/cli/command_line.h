@@ -23,36 +23,12 @@
 
 namespace font8 {
 
-// The usage of every command, but for the names of the code orders, which
-// usage() takes from their table.
-inline constexpr std::string_view USAGE_OF_COMMANDS =
-    "usage: font8 build INPUT_FONT -o FONT_FILE "
-    "[--order ORDER] [--layout rows|rows-lsb|columns]\n"
-    "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
-    "       font8 build INPUT_FONT --count characters|files [--order ...] [--size N] [--rows FIRST-LAST]\n"
-    "       font8 build SHEET.png -o FONT_FILE [--base FONT_FILE] [--scale N] [--columns N]\n"
-    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--from CODE] [--count N]\n"
-    "       font8 build font01.c... | DIR -o FONT_FILE\n"
-    "       font8 sheet INPUT... -o SHEET.png [--from CODE] [--count N] [--scale N] [--columns N]\n"
-    "                   [--layout rows|rows-lsb|columns] [--first CODE] [--order ORDER]\n"
-    "                   [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
-    "       font8 show INPUT... [--from CODE] [--count N]\n"
-    "                  [--layout rows|rows-lsb|columns] [--first CODE] [--order ORDER]\n"
-    "                  [--size N | --outlines N] [--rows FIRST-LAST] [--face N]\n"
-    "       font8 check FONT_FILE [DIR]\n"
-    "       font8 diff A B [--sheet OUT.png] [the options of build and sheet that read A and B]\n"
-    "       font8 --help | --version\n"
-    "INPUT: a font file, font source files or their folder, a sheet, or a real font, drawn as the\n"
-    "       font file that build makes of it with the same options\n"
-    "ORDER: CODE_ORDER, unicode:FIRST-LAST, encoding:FIRST-LAST or native: the order of the\n"
-    "       characters, which build puts them in and which names their codes in sheet and show\n"
-    "CODE_ORDER: jis0208 (94 x 94 table), ";
-
-// The usage text, --help's and that of a wrong command line.
-std::string usage();
 // The code orders' names from their table, `separator` between them and
 // `last_separator` before the last.
 std::string code_order_names(std::string_view separator, std::string_view last_separator);
+// What an --order value is or begins with: each order's name, and the
+// prefixes of the orders by range ("unicode:").
+std::vector<std::string> order_words();
 
 // A wrong command line: reported with the usage, exit status 2.
 class UsageError : public std::runtime_error {
@@ -85,6 +61,10 @@ struct Arguments {
 
 // Whether the words after the program's name ask for help, before any "--".
 bool asks_for_help(int argc, char** argv);
+
+// The shell that `font8 --completion SHELL` writes the completion of.
+enum class CompletionShell { bash };
+CompletionShell completion_request(int argc, char** argv);
 
 // What build is asked to do.
 struct BuildRequest {

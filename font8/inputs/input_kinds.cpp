@@ -69,15 +69,16 @@ bool is_confirmed_gzip(std::string_view bytes) {
 }
 
 constexpr std::array<FontFormat, 9> FONT_FORMATS = {{
-    {"PSF1", "a PSF1 console font", is_psf1, nullptr, read_psf},
-    {"PSF2", "a PSF2 console font", is_psf2, nullptr, read_psf},
-    {"BDF", "a BDF font", is_bdf, check_bdf, open_freetype_font},
-    {"PCF", "a PCF font", is_pcf, check_pcf, open_freetype_font},
-    {"TrueType", "a TrueType font", is_truetype, check_sfnt, open_freetype_font},
-    {"OpenType", "an OpenType font", is_opentype, check_sfnt, open_freetype_font},
-    {"TrueType collection", "a TrueType collection", is_collection, check_collection, open_freetype_font},
-    {"WOFF", "a WOFF font", is_woff, nullptr, open_freetype_font},
-    {"WOFF2", "a WOFF2 font", is_woff2, nullptr, open_freetype_font},
+    {"PSF1", "a PSF1 console font", is_psf1, nullptr, read_psf, "psf"},
+    {"PSF2", "a PSF2 console font", is_psf2, nullptr, read_psf, "psf psfu"},
+    {"BDF", "a BDF font", is_bdf, check_bdf, open_freetype_font, "bdf"},
+    {"PCF", "a PCF font", is_pcf, check_pcf, open_freetype_font, "pcf"},
+    {"TrueType", "a TrueType font", is_truetype, check_sfnt, open_freetype_font, "ttf"},
+    {"OpenType", "an OpenType font", is_opentype, check_sfnt, open_freetype_font, "otf"},
+    {"TrueType collection", "a TrueType collection", is_collection, check_collection, open_freetype_font,
+     "ttc otc"},
+    {"WOFF", "a WOFF font", is_woff, nullptr, open_freetype_font, "woff"},
+    {"WOFF2", "a WOFF2 font", is_woff2, nullptr, open_freetype_font, "woff2"},
 }};
 
 constexpr std::string_view PNG_MAGIC = "\x89PNG\r\n\x1a\n";
@@ -90,6 +91,19 @@ const FontFormat* font_format_of(std::string_view start) {
     const auto* const format = std::find_if(FONT_FORMATS.begin(), FONT_FORMATS.end(),
                                             [&](const FontFormat& entry) { return entry.recognises(start); });
     return format == FONT_FORMATS.end() ? nullptr : format;
+}
+
+std::vector<std::string_view> font_name_endings() {
+    std::vector<std::string_view> endings;
+    for (const FontFormat& format : FONT_FORMATS) {
+        std::string_view rest = format.name_endings;
+        while (!rest.empty()) {
+            const std::string_view ending = rest.substr(0, rest.find(' '));
+            rest.remove_prefix(std::min(rest.size(), ending.size() + 1));
+            if (std::find(endings.begin(), endings.end(), ending) == endings.end()) endings.push_back(ending);
+        }
+    }
+    return endings;
 }
 
 bool is_gzip(std::string_view bytes) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inputs/input_font.h"
 #include "system/system.h"
@@ -28,6 +29,9 @@ struct FontFormat {
     // take in silence or read past; nothing for a reader that checks all.
     void (*check_damage)(const std::string& path, std::string_view bytes);
     std::unique_ptr<InputFont> (*open)(const std::string& path, std::string bytes, const SizeChoice& choice);
+    // The endings its files' names usually have, blank between them, for
+    // the shell to offer: the format itself is told by the first bytes alone.
+    std::string_view name_endings;
 };
 
 // What an input is, by its name, what the path names and its first bytes.
@@ -40,6 +44,10 @@ enum class InputKind {
 
 // The format whose first bytes `start` are; none when no entry recognises them.
 const FontFormat* font_format_of(std::string_view start);
+
+// The endings of the names of real fonts, each format's once, for the shell
+// to offer ("bdf", "ttf"...).
+std::vector<std::string_view> font_name_endings();
 
 // gzip data, such as a .psf.gz or .pcf.gz font.
 bool is_gzip(std::string_view bytes);

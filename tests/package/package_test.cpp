@@ -203,6 +203,9 @@ std::vector<std::string> install_prefix(const fs::path& scratch) {
         run_tool(scratch, {"--install", FONT2C_BUILD_DIR, "--prefix", prefix.string()}, CMAKE);
     EXPECT_TRUE(succeeded(installed));
     EXPECT_TRUE(fs::exists(prefix / "share/cmake/font2c/font2c-config-version.cmake"));
+    // The bash completions are installed with the programs.
+    EXPECT_GT(fs::file_size(prefix / "share/bash-completion/completions/font8"), 0u);
+    EXPECT_GT(fs::file_size(prefix / "share/bash-completion/completions/font2c"), 0u);
     return {"-DCMAKE_PREFIX_PATH=" + prefix.string(), "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"};
 }
 

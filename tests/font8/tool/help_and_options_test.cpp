@@ -3,6 +3,7 @@
 // option given twice refused rather than silently taking the last.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,54 @@ TEST_P(HelpTest, PrintsTheUsageAndDoesNothingElse) {
     EXPECT_TRUE(file_names(dir.path()).empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(Font8, HelpTest,
+                         ::testing::Values(HelpCase{"alone", {"--help"}}, HelpCase{"short", {"-h"}},
+                                           HelpCase{"after an unknown command", {"draw", "--help"}}),
+                         NameFromWhat());
+
+struct CommandHelpCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string command;
+    std::string line;  // a line of the help: one of the command's options, explained
+};
+
+void PrintTo(const CommandHelpCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class CommandHelpTest : public ::testing::TestWithParam<CommandHelpCase> {};
+
+// A command's own help on standard output, exit 0, and the command not run.
+TEST_P(CommandHelpTest, PrintsTheCommandsHelpAndDoesNothingElse) {
+    const CommandHelpCase& c = GetParam();
+    ScratchDir dir;
+    const ToolRun run = run_font8(dir.path(), c.args);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.output.rfind("usage: font8 " + c.command + " ", 0), 0u) << run.output;
+    // No other command's usage or example.
+    for (const std::string other : {"build", "sheet", "show", "diff", "check"}) {
+        if (other == c.command) continue;
+        EXPECT_EQ(run.output.find("font8 " + other + " "), std::string::npos) << other;
+    }
+    EXPECT_NE(run.output.find("\n" + c.line), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nExample:\n  font8 " + c.command + " "), std::string::npos) << run.output;
+    EXPECT_EQ(run.error_output, "");
+    EXPECT_TRUE(file_names(dir.path()).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Font8, HelpTest,
-    ::testing::Values(HelpCase{"alone", {"--help"}}, HelpCase{"short", {"-h"}},
-                      HelpCase{"after build", {"build", "--help"}},
-                      HelpCase{"among build's options", {"build", "x.bdf", "-o", "x.fnt", "--help"}},
-                      HelpCase{"after sheet", {"sheet", "-h"}}, HelpCase{"after check", {"check", "--help"}}),
+    Font8, CommandHelpTest,
+    ::testing::Values(CommandHelpCase{"build", {"build", "--help"}, "build", "  --order ORDER "},
+                      CommandHelpCase{"among builds options",
+                                      {"build", "x.bdf", "-o", "x.fnt", "--help"},
+                                      "build",
+                                      "  --base FONT_FILE "},
+                      CommandHelpCase{"sheet short", {"sheet", "-h"}, "sheet", "  -o SHEET.png "},
+                      CommandHelpCase{
+                          "show", {"show", "--help"}, "show", "  --layout rows|rows-lsb|columns "},
+                      CommandHelpCase{"diff", {"diff", "a", "b", "--help"}, "diff", "  --sheet OUT.png "},
+                      CommandHelpCase{"check", {"check", "--help"}, "check", "check takes no option.\n"}),
     NameFromWhat());
 
 TEST(Font8Version, IsTheProjectVersion) {
