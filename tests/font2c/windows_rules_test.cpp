@@ -343,6 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"surrogate_pair_in_two_halves", "\xED\xA0\xBD\xED\xB8\x80", units({0xD83D, 0xDE00})}),
     font2c::testing::NameFromWhat());
 
+// A sequence cut by the end of the text is not read on past it.
+TEST(Windows, Utf8CutByTheEndOfTheTextStaysCut) {
+    const std::string_view whole = "\xE5\xAD\x97";  // U+5B57
+    EXPECT_TRUE(utf16_from_utf8<char16_t>(whole.substr(0, 2)) == u"\uFFFD\uFFFD");
+    EXPECT_TRUE(utf16_from_utf8<char16_t>(whole) == u"\u5B57");
+}
+
 TEST(Windows, MessagesEndTheirLinesInCrLf) {
     EXPECT_EQ(with_crlf_line_ends("open: File not found.\n"), "open: File not found.\r\n");
     EXPECT_EQ(with_crlf_line_ends("read: a\nwrite: b\n"), "read: a\r\nwrite: b\r\n");
