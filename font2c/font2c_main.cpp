@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,9 @@ int _dowildcard = 0;
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words = font2c::program_arguments(argc, argv);
-    std::vector<const char*> pointers;
-    pointers.reserve(words.size());
-    for (const std::string& word : words) pointers.push_back(word.c_str());
+    std::vector<const char*> pointers(words.size());
+    std::transform(words.begin(), words.end(), pointers.begin(),
+                   [](const std::string& word) { return word.c_str(); });
     return font2c::convert_font_file(static_cast<int>(pointers.size()), pointers.data(),
                                      font2c::native_platform());
 }

@@ -102,12 +102,12 @@ inline std::optional<bool> same_file(const FileIdentities& a, const FileIdentiti
 inline constexpr std::uint32_t LONGEST_PATH = 32768;
 
 // The running executable's full path from a call that works like
-// GetModuleFileNameW (Char wchar_t) or GetModuleFileNameA (Char char): it
+// GetModuleFileNameW (Char: wchar_t on Windows, char16_t for tests): it
 // fills a buffer of the given size and returns the length of the path, or the
 // buffer's size when the path was cut (with or without a terminating zero, by
 // the version of Windows), or 0 on failure. The buffer grows until the path
 // fits. Empty on failure.
-template <typename Char = char, typename ModuleFileName>
+template <typename Char, typename ModuleFileName>
 std::basic_string<Char> module_path(ModuleFileName module_file_name) {
     std::basic_string<Char> path(260, Char{});
     for (;;) {

@@ -16,7 +16,7 @@
 namespace font2c::windows {
 namespace {
 
-// CreateFileA with CREATE_ALWAYS on a file with these attributes, as Windows
+// CreateFileW with CREATE_ALWAYS on a file with these attributes, as Windows
 // documents it (Wine does neither check): access is denied to a read-only
 // file, and to a hidden or system file unless the new attributes carry its
 // hidden and system bits.

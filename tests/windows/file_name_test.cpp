@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -110,7 +111,10 @@ std::string case_name(const ::testing::TestParamInfo<NameAndCommand>& info) {
 std::vector<NameAndCommand> every_name_and_command() {
     std::vector<NameAndCommand> cases;
     for (const Name& name : {JAPANESE, ACCENTED, BEYOND_THE_BASIC_PLANE})
-        for (const Command& command : COMMANDS) cases.push_back({name, command});
+        std::transform(COMMANDS.begin(), COMMANDS.end(), std::back_inserter(cases),
+                       [&name](const Command& command) {
+                           return NameAndCommand{name, command};
+                       });
     return cases;
 }
 
@@ -118,7 +122,9 @@ class FileNameTest : public ::testing::TestWithParam<NameAndCommand> {
 protected:
     std::vector<std::string> words() const {
         std::vector<std::string> words;
-        for (const std::string& word : GetParam().command.words) words.push_back(with_name(word, name()));
+        std::transform(GetParam().command.words.begin(), GetParam().command.words.end(),
+                       std::back_inserter(words),
+                       [this](const std::string& word) { return with_name(word, name()); });
         return words;
     }
     const std::string& name() const { return GetParam().name.text; }
@@ -153,14 +159,14 @@ TEST_P(FileNameTest, CommandReadsAndWritesTheNamedFilesAsTheLinuxBuildDoes) {
 TEST_P(FileNameTest, MissingInputIsNamedAsTyped) {
     ScratchDir dir;
     make_inputs(dir.path(), name());
-    const std::string missing = with_name(GetParam().command.input, name());
-    fs::remove(dir / missing);
+    const std::string removed = with_name(GetParam().command.input, name());
+    fs::remove(dir / removed);
     const ToolRun run = run_tool(dir.path(), words(), windows_build(program()));
     if (program() == Program::font2c) {
         EXPECT_EQ(run.error_output, "open: File not found.\r\n");
         EXPECT_EQ(run.exit_status, 255);
     } else {
-        EXPECT_EQ(run.error_output, "font8: " + missing + ": File not found.\n");
+        EXPECT_EQ(run.error_output, "font8: " + removed + ": File not found.\n");
         EXPECT_EQ(run.exit_status, 2);
     }
 }
