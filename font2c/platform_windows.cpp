@@ -96,16 +96,12 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 namespace {
 
-// A name of the programs' (UTF-8) for the system's wide calls.
-std::wstring wide_name(const char* name) {
-    return windows::wide(name);
-}
-
 class WindowsPlatform final : public Platform {
 public:
     FileHandle open_font_file(const char* path) override {
-        return opened(CreateFileW(wide_name(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return opened(CreateFileW(windows::wide(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     }
 
     int read_font_file(FileHandle file, unsigned char* buffer, int count) override {
@@ -122,9 +118,9 @@ public:
     void close_font_file(FileHandle file) override { CloseHandle(native(file)); }
 
     Sameness is_same_file(FileHandle file, const char* name) override {
-        const HANDLE named =
-            CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE named = CreateFileW(windows::wide(name).c_str(), 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (named == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Sameness::different;
@@ -140,9 +136,9 @@ public:
     }
 
     FileHandle create_output_file(const char* name) override {
-        const std::wstring wide = wide_name(name);
-        const DWORD attributes = windows::creation_attributes(GetFileAttributesW(wide.c_str()));
-        return opened(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+        const std::wstring wide_name = windows::wide(name);
+        const DWORD attributes = windows::creation_attributes(GetFileAttributesW(wide_name.c_str()));
+        return opened(CreateFileW(wide_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                   attributes, nullptr));
     }
 
