@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace font2c {
 
@@ -57,5 +58,10 @@ public:
 
 // The platform the program runs on.
 Platform& native_platform();
+
+// The program's arguments, its name first, as the platform's calls above take
+// names: main's own on POSIX; on Windows the wide command line in UTF-8, so
+// that a name outside the ANSI code page reaches the file as typed.
+std::vector<std::string> program_arguments(int argc, char** argv);
 
 }  // namespace font2c

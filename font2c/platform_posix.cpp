@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -163,6 +165,10 @@ std::unique_ptr<Platform> posix::make_platform(const SystemCalls& calls) {
 Platform& native_platform() {
     static PosixPlatform platform(posix::system_calls());
     return platform;
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return {argv, argv + argc};
 }
 
 }  // namespace font2c

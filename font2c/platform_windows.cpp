@@ -1,10 +1,15 @@
-// The platform layer on Windows: file handles, GetLastError and FormatMessageA.
+// The platform layer on Windows: file handles, GetLastError and FormatMessageW.
+// Names and texts are UTF-8 inside and UTF-16 at each call, so that no name is
+// bent to the ANSI code page.
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <shellapi.h>
 
+#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform.h"
 #include "platform_windows.h"
@@ -41,13 +46,62 @@ windows::FileIdentities windows::file_identities(void* handle) {
         });
 }
 
+std::wstring windows::wide(std::string_view utf8) {
+    return utf16_from_utf8<wchar_t>(utf8);
+}
+
+std::string windows::utf8(std::wstring_view text) {
+    return utf8_from_utf16(text);
+}
+
+std::string windows::error_text(unsigned long code) {
+    std::array<wchar_t, 512> text{};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                  0, text.data(), static_cast<DWORD>(text.size()), nullptr);
+    while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L' '))
+        --length;
+    return utf8({text.data(), length});
+}
+
+bool windows::write_standard_error(std::string_view text) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == INVALID_HANDLE_VALUE || error == nullptr) return false;
+    DWORD mode = 0;
+    if (GetConsoleMode(error, &mode) != 0) {
+        const std::wstring wide_text = wide(text);
+        DWORD written = 0;
+        return WriteConsoleW(error, wide_text.data(), static_cast<DWORD>(wide_text.size()), &written,
+                             nullptr) != 0;
+    }
+    while (!text.empty()) {
+        DWORD written = 0;
+        if (WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) == 0 ||
+            written == 0)
+            return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) return {argv, argv + argc};
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) arguments.push_back(windows::utf8(words[i]));
+    LocalFree(static_cast<HLOCAL>(words));
+    return arguments;
+}
+
 namespace {
 
 class WindowsPlatform final : public Platform {
 public:
     FileHandle open_font_file(const char* path) override {
-        return opened(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return opened(CreateFileW(windows::wide(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     }
 
     int read_font_file(FileHandle file, unsigned char* buffer, int count) override {
@@ -64,8 +118,9 @@ public:
     void close_font_file(FileHandle file) override { CloseHandle(native(file)); }
 
     Sameness is_same_file(FileHandle file, const char* name) override {
-        const HANDLE named = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE named = CreateFileW(windows::wide(name).c_str(), 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (named == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Sameness::different;
@@ -81,9 +136,10 @@ public:
     }
 
     FileHandle create_output_file(const char* name) override {
-        const DWORD attributes = windows::creation_attributes(GetFileAttributesA(name));
-        return opened(
-            CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, attributes, nullptr));
+        const std::wstring wide_name = windows::wide(name);
+        const DWORD attributes = windows::creation_attributes(GetFileAttributesW(wide_name.c_str()));
+        return opened(CreateFileW(wide_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  attributes, nullptr));
     }
 
     bool write_output_file(FileHandle file, const char* data, std::size_t size) override {
@@ -109,24 +165,27 @@ public:
     }
 
     std::string last_error_text() override {
-        std::string text = error_text(error_);
+        std::string text = windows::error_text(error_);
         return text.empty() ? "error " + std::to_string(error_) : text;
     }
 
     std::string file_too_large_text() override {
         // Not every system has a message for this code (Wine has none).
-        std::string text = error_text(ERROR_FILE_TOO_LARGE);
+        std::string text = windows::error_text(ERROR_FILE_TOO_LARGE);
         return text.empty() ? "File too large" : text;
     }
 
-    // Standard error is an unbuffered text stream: each '\n' reaches it as CR LF.
-    void write_error(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
+    // Each line ends in CR LF, as Windows programs end them in a file or a
+    // pipe; a console takes either.
+    void write_error(std::string_view text) override {
+        windows::write_standard_error(windows::with_crlf_line_ends(text));
+    }
 
     // The full path of the running executable, whatever name was typed.
     std::string program_path(const char* argv0) override {
-        std::string path = windows::module_path(
-            [](char* buffer, std::uint32_t size) { return GetModuleFileNameA(nullptr, buffer, size); });
-        return path.empty() ? argv0 : path;
+        const std::wstring path = windows::module_path<wchar_t>(
+            [](wchar_t* buffer, std::uint32_t size) { return GetModuleFileNameW(nullptr, buffer, size); });
+        return path.empty() ? argv0 : windows::utf8(path);
     }
 
 private:
@@ -138,19 +197,6 @@ private:
             return NO_FILE;
         }
         return wrapped(handle);
-    }
-
-    // The system's message for an error code, without its line end; empty
-    // when it has none.
-    static std::string error_text(DWORD code) {
-        char text[512];
-        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      code, 0, text, sizeof text, nullptr);
-        while (length > 0 &&
-               (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) {
-            --length;
-        }
-        return {text, length};
     }
 
     DWORD error_ = 0;

@@ -1,6 +1,7 @@
 // font8's system on Windows: wide-character paths, handles, GetLastError,
 // moves into place and the console's control events. Inside, text is UTF-8;
-// paths become UTF-16 at each call, so that no name is bent to a code page.
+// paths become UTF-16 at each call, so that no name is bent to a code page
+// (the conversions and standard error are font2c's, for both programs).
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -15,38 +16,20 @@
 #include "core/failure.h"
 #include "core/files.h"
 #include "core/windows_path_rules.h"
+#include "platform.h"
 #include "platform_windows.h"
 #include "system/system.h"
 
 namespace font8 {
 namespace {
 
-std::wstring wide(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
-    return text;
-}
-
-std::string utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
-    return bytes;
-}
+using font2c::windows::utf8;
+using font2c::windows::wide;
 
 // The system's words for an error code, without the line end.
 std::string error_text(DWORD code) {
-    std::array<wchar_t, 512> text{};
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                  0, text.data(), static_cast<DWORD>(text.size()), nullptr);
-    while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r' || text[length - 1] == L' '))
-        --length;
-    return length > 0 ? utf8({text.data(), length}) : "error " + std::to_string(code);
+    const std::string text = font2c::windows::error_text(code);
+    return text.empty() ? "error " + std::to_string(code) : text;
 }
 
 std::string system_reason() {
@@ -427,27 +410,6 @@ void write_output(const std::string& path, const std::function<bool(std::FILE*)>
     file.close_and_move();
 }
 
-// Standard error: wide characters to a console, which shows every name as
-// typed whatever its code page; UTF-8 bytes to a file or a pipe.
-bool write_standard_error(std::string_view text) {
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    if (error == INVALID_HANDLE_VALUE || error == nullptr) return false;
-    if (is_console(error)) {
-        const std::wstring wide_text = wide(text);
-        DWORD written = 0;
-        return WriteConsoleW(error, wide_text.data(), static_cast<DWORD>(wide_text.size()), &written,
-                             nullptr) != 0;
-    }
-    while (!text.empty()) {
-        DWORD written = 0;
-        if (WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) == 0 ||
-            written == 0)
-            return false;
-        text.remove_prefix(written);
-    }
-    return true;
-}
-
 class WindowsSystem final : public System {
 public:
     std::string read_whole_file(const std::string& path) override { return font8::read_whole_file(path); }
@@ -470,18 +432,14 @@ public:
         const bool known = GetCurrentConsoleFontEx(output, FALSE, &font) != 0;
         return windows::console_shows_blocks(known, font.FontFamily);
     }
-    bool write_standard_error(std::string_view text) override { return font8::write_standard_error(text); }
+    bool write_standard_error(std::string_view text) override {
+        return font2c::windows::write_standard_error(text);
+    }
     // Windows has neither SIGPIPE nor SIGXFSZ: a failed write is reported already.
     void report_write_signals_as_failures() override {}
     // The command line as typed, in UTF-8, whatever the ANSI code page.
     std::vector<std::string> arguments(int argc, char** argv) override {
-        int count = 0;
-        LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-        if (words == nullptr) return System::arguments(argc, argv);
-        std::vector<std::string> arguments;
-        for (int i = 0; i < count; ++i) arguments.push_back(utf8(words[i]));
-        LocalFree(static_cast<HLOCAL>(words));
-        return arguments;
+        return font2c::program_arguments(argc, argv);
     }
 };
 

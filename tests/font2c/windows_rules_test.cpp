@@ -7,14 +7,16 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "test_support.h"
 
 namespace font2c::windows {
 namespace {
 
-// CreateFileA with CREATE_ALWAYS on a file with these attributes, as Windows
+// CreateFileW with CREATE_ALWAYS on a file with these attributes, as Windows
 // documents it (Wine does neither check): access is denied to a read-only
 // file, and to a hidden or system file unless the new attributes carry its
 // hidden and system bits.
@@ -207,31 +209,32 @@ INSTANTIATE_TEST_SUITE_P(
                       GatheringCase{"neither call answers", {std::nullopt, std::nullopt}}),
     font2c::testing::NameFromWhat());
 
-// GetModuleFileNameA on a path of a given length: it writes what fits and
+// GetModuleFileNameW on a path of a given length: it writes what fits and
 // returns the buffer's size when the path was cut; Windows XP leaves the cut
 // path without its terminating zero, later versions end it with one.
 struct ModuleFileName {
-    std::string path;
+    std::u16string path;
     bool zero_terminates_cut_path;
     int calls = 0;
 
-    std::uint32_t operator()(char* buffer, std::uint32_t size) {
+    std::uint32_t operator()(char16_t* buffer, std::uint32_t size) {
         ++calls;
         if (path.size() < size) {
-            std::memcpy(buffer, path.c_str(), path.size() + 1);
+            std::copy(path.c_str(), path.c_str() + path.size() + 1, buffer);
             return static_cast<std::uint32_t>(path.size());
         }
         const std::size_t kept = zero_terminates_cut_path ? size - 1 : size;
-        std::memcpy(buffer, path.data(), kept);
-        if (zero_terminates_cut_path) buffer[kept] = '\0';
+        std::copy(path.data(), path.data() + kept, buffer);
+        if (zero_terminates_cut_path) buffer[kept] = u'\0';
         return size;
     }
 };
 
-std::string path_of_length(std::size_t length) {
-    std::string path = "C:\\";
+// A path of folders whose names are outside the ANSI code pages.
+std::u16string path_of_length(std::size_t length) {
+    std::u16string path = u"C:\\";
     while (path.size() < length)
-        path += path.size() % 9 == 8 ? '\\' : static_cast<char>('a' + path.size() % 26);
+        path += path.size() % 9 == 8 ? u'\\' : static_cast<char16_t>(u'\u5B57' + path.size() % 26);
     path.resize(length);
     return path;
 }
@@ -240,7 +243,7 @@ TEST(Windows, ModulePathIsNeverCut) {
     for (const bool zero_terminates : {false, true}) {
         for (const std::size_t length : {12U, 259U, 260U, 261U, 520U, 1000U, 32767U}) {
             ModuleFileName module_file_name{path_of_length(length), zero_terminates};
-            EXPECT_EQ(module_path(std::ref(module_file_name)), module_file_name.path)
+            EXPECT_TRUE(module_path<char16_t>(std::ref(module_file_name)) == module_file_name.path)
                 << length << " characters, zero-terminated cut: " << zero_terminates;
             EXPECT_LE(module_file_name.calls, 9);
         }
@@ -248,11 +251,110 @@ TEST(Windows, ModulePathIsNeverCut) {
 }
 
 TEST(Windows, ModulePathIsEmptyWhenTheSystemHasNone) {
-    EXPECT_EQ(module_path([](char*, std::uint32_t) { return std::uint32_t{0}; }), "");
+    EXPECT_TRUE(module_path<char16_t>([](char16_t*, std::uint32_t) { return std::uint32_t{0}; }).empty());
     // A path longer than any Windows has: the buffer stops growing.
     ModuleFileName endless{path_of_length(std::size_t{LONGEST_PATH} * 2), true};
-    EXPECT_EQ(module_path(std::ref(endless)), "");
+    EXPECT_TRUE(module_path<char16_t>(std::ref(endless)).empty());
     EXPECT_LE(endless.calls, 9);
+}
+
+// The same name as the system's wide calls take it and as the programs
+// carry it inside.
+struct NameCase {
+    const char* what;
+    std::u16string utf16;
+    std::string utf8;
+};
+
+std::u16string units(std::initializer_list<char16_t> list) {
+    return list;
+}
+
+// Bytes in hexadecimal, so that a failure shows which differ.
+std::string hex_of(std::string_view bytes) {
+    constexpr std::string_view DIGITS = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        text += {DIGITS[byte >> 4], DIGITS[byte & 0xF], ' '};
+    }
+    return text;
+}
+
+class NameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameTest, WideNameAndUtf8NameAreEachOther) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(hex_of(utf8_from_utf16(std::u16string_view(c.utf16))), hex_of(c.utf8));
+    EXPECT_TRUE(utf16_from_utf8<char16_t>(c.utf8) == c.utf16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, NameTest,
+    ::testing::Values(
+        NameCase{"empty", u"", ""}, NameCase{"ascii", u"font.fnt", "font.fnt"},
+        NameCase{"accented", u"Caf\u00E9\\f.fnt", "Caf\xC3\xA9\\f.fnt"},
+        NameCase{"japanese", u"\u65E5\u672C\u8A9E\\\u5B57.fnt",
+                 "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\\xE5\xAD\x97.fnt"},
+        NameCase{"emoji_outside_the_basic_plane", u"\U0001F600.fnt", "\xF0\x9F\x98\x80.fnt"},
+        NameCase{"ideograph_outside_the_basic_plane", u"\U0002000B", "\xF0\xA0\x80\x8B"},
+        NameCase{"last_of_each_length", u"\u007F\u07FF\uFFFF\U0010FFFF",
+                 "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
+        NameCase{"first_of_each_length", u"\u0080\u0800\U00010000", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80"},
+        NameCase{"surrogates_apart", units({0xD800, u'-', 0xDFFF}), "\xED\xA0\x80-\xED\xBF\xBF"},
+        NameCase{"lone_lead_surrogate", units({u'a', 0xD83D, u'b'}),
+                 "a\xED\xA0\xBD"
+                 "b"},
+        NameCase{"lone_trail_surrogate", units({0xDE00, u'b'}),
+                 "\xED\xB8\x80"
+                 "b"},
+        NameCase{"lead_surrogate_at_the_end", units({u'a', 0xDBFF}), "a\xED\xAF\xBF"},
+        NameCase{"trail_surrogate_before_lead", units({0xDE00, 0xD83D}), "\xED\xB8\x80\xED\xA0\xBD"}),
+    font2c::testing::NameFromWhat());
+
+// Bytes that are no UTF-8 reach the system as U+FFFD, one for each byte
+// that starts no character, and the characters after them as they are.
+struct BrokenCase {
+    const char* what;
+    std::string utf8;
+    std::u16string utf16;
+};
+
+class BrokenUtf8Test : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenUtf8Test, EachByteThatStartsNoCharacterIsAReplacementCharacter) {
+    EXPECT_TRUE(utf16_from_utf8<char16_t>(GetParam().utf8) == GetParam().utf16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, BrokenUtf8Test,
+    ::testing::Values(
+        BrokenCase{"byte_ff",
+                   "a\xFF"
+                   "b",
+                   u"a\uFFFDb"},
+        BrokenCase{"lone_continuation_byte", "\x80", u"\uFFFD"},
+        BrokenCase{"cut_at_the_end", "a\xE5\xAD", u"a\uFFFD\uFFFD"},
+        BrokenCase{"cut_by_an_ascii_byte", "\xC3(", u"\uFFFD("},
+        BrokenCase{"two_bytes_for_one", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        BrokenCase{"three_bytes_for_two", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
+        BrokenCase{"beyond_u_10ffff", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        BrokenCase{"five_byte_start", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        BrokenCase{"surrogate_pair_in_two_halves", "\xED\xA0\xBD\xED\xB8\x80", units({0xD83D, 0xDE00})}),
+    font2c::testing::NameFromWhat());
+
+// A sequence cut by the end of the text is not read on past it.
+TEST(Windows, Utf8CutByTheEndOfTheTextStaysCut) {
+    const std::string_view whole = "\xE5\xAD\x97";  // U+5B57
+    EXPECT_TRUE(utf16_from_utf8<char16_t>(whole.substr(0, 2)) == u"\uFFFD\uFFFD");
+    EXPECT_TRUE(utf16_from_utf8<char16_t>(whole) == u"\u5B57");
+}
+
+TEST(Windows, MessagesEndTheirLinesInCrLf) {
+    EXPECT_EQ(with_crlf_line_ends("open: File not found.\n"), "open: File not found.\r\n");
+    EXPECT_EQ(with_crlf_line_ends("read: a\nwrite: b\n"), "read: a\r\nwrite: b\r\n");
+    EXPECT_EQ(with_crlf_line_ends("no line end"), "no line end");
+    EXPECT_EQ(with_crlf_line_ends(""), "");
 }
 
 }  // namespace
