@@ -81,9 +81,12 @@ TEST_P(CommandTableTest, HelpNamesEachOptionWithItsExplanation) {
     const std::string help = command_help(GetParam());
     for (const CommandForm& form : GetParam().forms) {
         for (const Option& option : form.options) {
-            EXPECT_NE(help.find("\n  " + option_text(option) + " "), std::string::npos) << option.name;
-            EXPECT_NE(help.find(" " + std::string(option.explanation) + "\n"), std::string::npos)
-                << option.name;
+            // Appended rather than added to a literal: g++ 12 warns of a
+            // false overlap in `"..." + std::string` at -O2.
+            const std::string line_start = std::string("\n  ").append(option_text(option)).append(" ");
+            const std::string explanation = std::string(" ").append(option.explanation).append("\n");
+            EXPECT_NE(help.find(line_start), std::string::npos) << option.name;
+            EXPECT_NE(help.find(explanation), std::string::npos) << option.name;
         }
     }
 }
