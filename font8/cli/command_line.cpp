@@ -160,7 +160,20 @@ void refuse_options_but(const Arguments& arguments, const CommandForm& form) {
     }
 }
 
-// How to read a sheet without its font8 chunk: the options sheet drew it with.
+// How the codes of characters in `order` are named: as JIS row and cell, in
+// two hexadecimal digits for the orders of single bytes, or in four.
+CodeNames code_names_of(const CharacterOrder& order, const Arguments& arguments) {
+    if (order.kind == CharacterOrder::Kind::jis0208) {
+        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
+        return CodeNames::jis0208;
+    }
+    if (order.kind == CharacterOrder::Kind::code_order && is_single_byte(order.code_order))
+        return CodeNames::byte_hexadecimal;
+    return CodeNames::hexadecimal;
+}
+
+// How to read a sheet without its font8 chunk, and what its labels must
+// agree with: the options sheet drew it with.
 SheetGuess sheet_guess_of(const Arguments& arguments) {
     SheetGuess guess;
     if (const auto scale = arguments.option("--scale"))
@@ -174,6 +187,11 @@ SheetGuess sheet_guess_of(const Arguments& arguments) {
         guess.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
     if (const auto count = arguments.option("--count"))
         guess.count = parse_count("--count", *count, 1, UINT32_MAX);
+    if (const auto text = arguments.option("--order")) {
+        const auto order = parse_order(*text);
+        if (!order) throw UsageError(order_mistake(*text));
+        guess.names = code_names_of(*order, arguments);
+    }
     return guess;
 }
 
@@ -281,8 +299,10 @@ CompletionShell completion_request(int argc, char** argv) {
 Arguments build_arguments(int argc, char** argv) {
     Arguments arguments = split_arguments(argc, argv, command_of_table("build"));
     if (arguments.positional.empty() || (!arguments.option("-o") && !arguments.option("--count"))) {
-        throw wrong_words(arguments,
-                          "build takes one INPUT_FONT, one SHEET.png or font source files, and -o FONT_FILE");
+        throw wrong_words(
+            arguments,
+            "build takes one INPUT_FONT, a sheet's SHEET.png or its pages, or font source files, and -o "
+            "FONT_FILE");
     }
     return arguments;
 }
@@ -311,10 +331,10 @@ BuildRequest font_build_request(const Arguments& arguments) {
 }
 
 SheetBuildRequest sheet_build_request(const Arguments& arguments) {
-    if (arguments.positional.size() != 1 || !arguments.option("-o"))
-        throw wrong_words(arguments, "build takes one SHEET.png and -o FONT_FILE");
+    if (!arguments.option("-o"))
+        throw wrong_words(arguments, "build takes a sheet's SHEET.png or its pages, and -o FONT_FILE");
     refuse_options_but(arguments, BUILD_FROM_SHEET);
-    return {arguments.positional[0], *arguments.option("-o"), arguments.option("--base"),
+    return {arguments.positional, *arguments.option("-o"), arguments.option("--base"),
             sheet_guess_of(arguments)};
 }
 
@@ -350,22 +370,6 @@ Arguments show_arguments(int argc, char** argv) {
     if (arguments.positional.empty()) throw UsageError("show takes INPUT...");
     return arguments;
 }
-
-namespace {
-
-// How the codes of characters in `order` are named: as JIS row and cell, in
-// two hexadecimal digits for the orders of single bytes, or in four.
-CodeNames code_names_of(const CharacterOrder& order, const Arguments& arguments) {
-    if (order.kind == CharacterOrder::Kind::jis0208) {
-        if (arguments.option("--first")) throw UsageError("--first and --order jis0208 exclude each other");
-        return CodeNames::jis0208;
-    }
-    if (order.kind == CharacterOrder::Kind::code_order && is_single_byte(order.code_order))
-        return CodeNames::byte_hexadecimal;
-    return CodeNames::hexadecimal;
-}
-
-}  // namespace
 
 DrawingRequest drawing_request(const Arguments& arguments) {
     DrawingRequest request;

@@ -82,12 +82,12 @@ Arguments build_arguments(int argc, char** argv);
 // Build from a font, of words that build_arguments split.
 BuildRequest font_build_request(const Arguments& arguments);
 
-// Build from a sheet, onto a base font file or as a whole font file.
+// Build from a sheet, or the pages of one, onto a base font file or as a whole font file.
 struct SheetBuildRequest {
-    std::string sheet;
+    std::vector<std::string> sheets;
     std::string output;
     std::optional<std::string> base;
-    SheetGuess guess;  // for a sheet whose font8 chunk is gone
+    SheetGuess guess;  // what the sheet's labels must agree with, and reads one whose chunk is gone
 };
 SheetBuildRequest sheet_build_request(const Arguments& arguments);
 

@@ -107,7 +107,9 @@ inline constexpr Option GUESSED_LAYOUT{"--layout", "", ValueKind::layout, Presen
 inline constexpr Option GUESSED_FIRST{"--first", "CODE", ValueKind::number, Presence::optional,
                                       "without the sheet's font8 chunk: the --first it was drawn with"};
 inline constexpr Option GUESSED_FROM{"--from", "CODE", ValueKind::number, Presence::optional,
-                                     "without the sheet's font8 chunk: the --from it was drawn with"};
+                                     "the --from it was drawn with, which its first label must name"};
+inline constexpr Option GUESSED_ORDER{"--order", "ORDER", ValueKind::order, Presence::optional,
+                                      "the --order it was drawn in, whose form its labels must have"};
 inline constexpr Option GUESSED_COUNT{"--count", "N", ValueKind::number, Presence::optional,
                                       "without the sheet's font8 chunk: the --count it was drawn with"};
 
@@ -124,7 +126,7 @@ inline constexpr std::array<Option, 8> BUILD_FROM_FONT = {{
     ROWS,
     FACE,
 }};
-inline constexpr std::array<Option, 8> BUILD_FROM_SHEET = {{
+inline constexpr std::array<Option, 9> BUILD_FROM_SHEET = {{
     OUTPUT_FONT_FILE,
     {"--base", "FONT_FILE", ValueKind::font_file, Presence::optional,
      "the font file whose characters a sheet of part of it replaces"},
@@ -134,6 +136,7 @@ inline constexpr std::array<Option, 8> BUILD_FROM_SHEET = {{
     GUESSED_FIRST,
     GUESSED_FROM,
     GUESSED_COUNT,
+    GUESSED_ORDER,
 }};
 inline constexpr std::array<Option, 1> BUILD_FROM_FONT_SOURCES = {{OUTPUT_FONT_FILE}};
 inline constexpr std::array<Option, 12> SHEET = {{
@@ -179,7 +182,7 @@ inline constexpr std::array<Option, 12> DIFF = {{
 
 inline constexpr std::array<CommandForm, 3> BUILD_FORMS = {{
     {"build from a font", "INPUT_FONT", BUILD_FROM_FONT},
-    {"build from a sheet", "SHEET.png", BUILD_FROM_SHEET},
+    {"build from a sheet", "SHEET.png...", BUILD_FROM_SHEET},
     {"build from font source files", "font01.c... | DIR", BUILD_FROM_FONT_SOURCES},
 }};
 inline constexpr std::array<CommandForm, 1> SHEET_FORMS = {{{"sheet", "INPUT...", SHEET}}};

@@ -19,17 +19,39 @@
 namespace font8 {
 namespace {
 
+// The pages of a sheet as one: their characters together, read as each says.
+SheetContents read_pages(System& system, const SheetBuildRequest& request) {
+    SheetContents sheet;
+    for (const std::string& page : request.sheets) {
+        SheetContents read = read_sheet(system, page, request.guess);
+        if (read.codes_without_labels)
+            tell(system, std::string("font8: ")
+                             .append(page)
+                             .append(": ")
+                             .append(*read.codes_without_labels)
+                             .append("\n"));
+        if (&page != &request.sheets.front() &&
+            (read.metadata.layout != sheet.metadata.layout || read.metadata.first != sheet.metadata.first)) {
+            throw Failure(page, "drawn with another --layout or --first than " + request.sheets.front() +
+                                    ": pages of two sheets");
+        }
+        std::move(read.inputs.begin(), read.inputs.end(), std::back_inserter(sheet.inputs));
+        sheet.metadata = std::move(read.metadata);
+    }
+    return sheet;
+}
+
 // A sheet read back onto a font file: the base (which may be the output
 // itself, replaced only once the new one is complete), or a whole font.
 int build_from_sheet(System& system, const SheetBuildRequest& request) {
-    refuse_output_among_inputs(system, request.output, {request.sheet});
-    const SheetContents sheet = read_sheet(system, request.sheet, request.guess);
+    refuse_output_among_inputs(system, request.output, request.sheets);
+    const SheetContents sheet = read_pages(system, request);
     std::optional<std::string> base;
     if (request.base) {
         base = system.read_whole_file(*request.base);
         refuse_other_format(*request.base, *base);
     }
-    write_bytes(system, request.output, font_of_sheet(sheet, std::move(base), request.sheet));
+    write_bytes(system, request.output, font_of_sheet(sheet, std::move(base), request.sheets.front()));
     return EXIT_DONE;
 }
 
@@ -82,8 +104,7 @@ int build_from_font(System& system, const BuildRequest& request) {
         // Told once the bytes are out but before the file takes its name, so
         // that a summary that cannot be written leaves no file, as any other
         // failure does.
-        if (!system.write_standard_error(summary_text(request.output, built)))
-            throw Failure(std::string(STANDARD_ERROR_NAME), std::strerror(errno));
+        tell(system, summary_text(request.output, built));
         return true;
     });
     return EXIT_DONE;
@@ -94,8 +115,10 @@ int build_from_font(System& system, const BuildRequest& request) {
 int run_build(System& system, int argc, char** argv) {
     const Arguments arguments = build_arguments(argc, argv);
     const std::vector<std::string>& inputs = arguments.positional;
-    if (inputs.size() == 1 && kind_of_input(system, inputs[0]) == InputKind::sheet)
-        return build_from_sheet(system, sheet_build_request(arguments));
+    const bool all_sheets = std::all_of(inputs.begin(), inputs.end(), [&](const std::string& path) {
+        return kind_of_input(system, path) == InputKind::sheet;
+    });
+    if (all_sheets) return build_from_sheet(system, sheet_build_request(arguments));
     const bool all_font_sources = std::all_of(inputs.begin(), inputs.end(), [&](const std::string& path) {
         return kind_of_input(system, path) == InputKind::font_sources;
     });

@@ -10,6 +10,20 @@
 #include "views/show.h"
 
 namespace font8 {
+namespace {
+
+// "font8: the sheet takes N pages:" and a line a page with its codes.
+std::string pages_text(const std::vector<SheetPage>& pages, CodeNames names) {
+    std::string text = "font8: the sheet takes " + std::to_string(pages.size()) + " pages of at most " +
+                       std::to_string(MOST_PAGE_SIDE) + " pixels a side:\n";
+    for (const SheetPage& page : pages) {
+        text += "  " + page.path + ": " + row_label(page.first_code, names) + " to " +
+                row_label(page.last_code, names) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
 
 int run_sheet(System& system, int argc, char** argv) {
     const Arguments arguments = sheet_arguments(argc, argv);
@@ -19,8 +33,10 @@ int run_sheet(System& system, int argc, char** argv) {
     sheet.layout.names = drawing.names;
     sheet.layout.pixel_layout = drawing.reading.layout;
     sheet.layout.first = drawing.reading.first;
-    write_sheet(system, read_any_inputs(system, arguments.positional, input_options_of(drawing)),
-                sheet.layout, sheet.output);
+    const std::vector<SheetPage> pages =
+        write_sheet(system, read_any_inputs(system, arguments.positional, input_options_of(drawing)),
+                    sheet.layout, sheet.output);
+    if (pages.size() > 1) tell(system, pages_text(pages, sheet.layout.names));
     return EXIT_DONE;
 }
 

@@ -1,6 +1,8 @@
 #include "commands/output_writing.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/failure.h"
 #include "core/files.h"
@@ -12,6 +14,11 @@ int print(System& system, std::string_view text) {
         return std::fwrite(text.data(), 1, text.size(), out) == text.size();
     });
     return EXIT_DONE;
+}
+
+void tell(System& system, std::string_view text) {
+    if (!system.write_standard_error(text))
+        throw Failure(std::string(STANDARD_ERROR_NAME), std::strerror(errno));
 }
 
 void write_bytes(System& system, const std::string& path, std::string_view bytes) {

@@ -13,6 +13,9 @@ namespace font8 {
 // Writes `text` on standard output (help, version, counts); EXIT_DONE.
 int print(System& system, std::string_view text);
 
+// Writes `text` on standard error: what the user should know of a command that goes on.
+void tell(System& system, std::string_view text);
+
 // Writes `bytes` to output `path`.
 void write_bytes(System& system, const std::string& path, std::string_view bytes);
 

@@ -1,19 +1,19 @@
 // What a sheet says of itself, so that font8 can read it back: kept in a
-// tEXt chunk of keyword "font8", one "name value" line each.
+// text chunk of keyword "font8", one "name value" line each.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "inputs/pixel_layout.h"
+#include "sheet/sheet_format.h"
 
 namespace font8 {
 
 inline constexpr const char* SHEET_METADATA_KEYWORD = "font8";
-inline constexpr std::uint32_t SHEET_METADATA_VERSION = 1;
 
 // The characters of one input of a sheet: `count` consecutive codes from
 // `first_code`, the last of which holds `last_bytes` bytes of the font
@@ -22,18 +22,23 @@ struct SheetInput {
     std::uint32_t first_code = 0;
     std::uint64_t count = 0;
     std::uint32_t last_bytes = 8;
+
+    bool operator==(const SheetInput&) const = default;
 };
 
 struct SheetMetadata {
+    std::uint32_t version = SHEET_VERSION;
     std::uint32_t scale = 4;
     std::uint32_t columns = 32;
     PixelLayout layout = PixelLayout::rows;
     std::uint32_t first = 0;  // the code of a font file's first byte
     std::vector<SheetInput> inputs;
+
+    bool operator==(const SheetMetadata&) const = default;
 };
 
 std::string metadata_text(const SheetMetadata& metadata);
-// None when `text` is not a sheet's metadata of a version font8 reads.
-std::optional<SheetMetadata> parse_metadata(std::string_view text);
+// The metadata of `text`, or what keeps this font8 from reading it.
+std::variant<SheetMetadata, std::string> parse_metadata(std::string_view text);
 
 }  // namespace font8

@@ -1,5 +1,6 @@
-// A picture of characters: a PNG sheet of cells, each row labelled with its
-// first code, each input starting a row of its own.
+// A picture of characters: a PNG sheet (sheet_format.h) of cells, each row
+// labelled with its first code, each input starting a row of its own, on
+// pages when one picture would be too large to open.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,12 @@
 #include <vector>
 
 #include "inputs/characters.h"
+#include "sheet/sheet_format.h"
 #include "system/system.h"
 
 namespace font8 {
 
-// The sheet's geometry, in units of `scale` pixels: rows of `columns` cells
-// of 8 x 8 units with a gap of one unit around each, the code of each row's
-// first character in hexadecimal at its left (8 x 8 units a digit, at least
-// four digits; or JIS row-cell as "RR-CC"), then a gap of one unit.
+// How a sheet is drawn.
 struct SheetLayout {
     int scale = 4;
     int columns = 32;
@@ -25,37 +24,28 @@ struct SheetLayout {
     std::uint32_t first = 0;
 };
 
-// The options' bounds on the geometry.
-inline constexpr std::uint32_t MOST_SCALE = 64;
-inline constexpr std::uint32_t MOST_COLUMNS = 1024;
-
-// Gray levels of the sheet.
-inline constexpr std::uint8_t INK = 0;
-inline constexpr std::uint8_t PAPER = 255;
-inline constexpr std::uint8_t GAP = 160;
-// A pixel that differs between two fonts, set or clear (font8 diff --sheet).
-inline constexpr std::uint8_t CHANGED_INK = 96;
-inline constexpr std::uint8_t CHANGED_PAPER = 208;
-
-// The largest sheet drawn: libpng's default limit on each side, which most
-// readers keep, and a budget of pixels (a gigabyte of gray, a minute or so of
-// work) beyond which a sheet is no use.
-inline constexpr std::uint64_t MOST_PIXELS_A_SIDE = 1'000'000;
-inline constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 30;
-
-// Why the sheet of the inputs would be larger than the limits above, with
-// the --count of a part that can be drawn; none when it can be drawn.
+// Why the sheet of the inputs cannot be drawn: wider than a page, or more
+// pixels in all than font8 draws (then with the --count of a part that can
+// be); none when it can be drawn.
 std::optional<std::string> too_large(const std::vector<InputCharacters>& inputs, const SheetLayout& layout);
 
-// Writes the sheet of the inputs as an 8-bit gray PNG to output `path` (see
-// System::write_output), one pixel row at a time; throws Failure, before writing
-// anything when the sheet would be larger than the limits above. Each input
-// starts a row of cells; the gap above it is drawn in ink across the sheet
-// after the first input; and an iTXt "Comment" chunk per input says
-// "row N: NAME", N counting the sheet's rows of cells from 1; a tEXt
-// "font8" chunk tells how to read the sheet back (sheet_metadata.h), unless
-// some pixel is marked changed.
-void write_sheet(System& system, const std::vector<InputCharacters>& inputs, const SheetLayout& layout,
-                 const std::string& path);
+// A page written, and the codes of its first and last characters.
+struct SheetPage {
+    std::string path;
+    std::uint32_t first_code = 0;
+    std::uint32_t last_code = 0;
+};
+
+// Writes the sheet of the inputs to output `path` (see System::write_output)
+// one pixel row at a time: as one PNG when it fits on a page, else as pages
+// page_path(path, 1), page_path(path, 2) ... of whole rows of cells, each
+// a sheet of its own. Throws Failure, before writing anything, when the
+// sheet cannot be drawn (too_large) or would need pages and `path` is
+// standard output. Each page has an iTXt "Comment" chunk per input saying
+// "row N: NAME", N counting the page's rows of cells from 1, and a tEXt
+// "font8" chunk that tells how to read it back (sheet_metadata.h), unless
+// some pixel is marked changed: such a sheet is drawn in colour.
+std::vector<SheetPage> write_sheet(System& system, const std::vector<InputCharacters>& inputs,
+                                   const SheetLayout& layout, const std::string& path);
 
 }  // namespace font8
