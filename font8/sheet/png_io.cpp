@@ -1,5 +1,6 @@
 #include "sheet/png_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
@@ -15,9 +16,61 @@ PngStream& stream_of(png_structp png) {
 // Only trivial objects live in these callbacks: an error leaves them by a long jump.
 void read_bytes(png_structp png, png_bytep data, png_size_t size) {
     PngStream& stream = stream_of(png);
-    if (size > stream.bytes.size() - stream.offset) png_error(png, "the PNG ends too soon");
-    std::memcpy(data, stream.bytes.data() + stream.offset, size);
-    stream.offset += size;
+    while (size > 0) {
+        if (stream.piece == stream.pieces.size()) png_error(png, "the PNG ends too soon");
+        const auto [start, length] = stream.pieces[stream.piece];
+        const std::size_t taken = std::min<std::size_t>(size, length - stream.offset);
+        std::memcpy(data, stream.bytes.data() + start + stream.offset, taken);
+        data += taken;
+        size -= taken;
+        stream.offset += taken;
+        if (stream.offset == length) {
+            ++stream.piece;
+            stream.offset = 0;
+        }
+    }
+}
+
+bool is_text_chunk(std::string_view type) {
+    return type == "tEXt" || type == "zTXt" || type == "iTXt";
+}
+
+std::uint32_t length_at(std::string_view bytes, std::size_t at) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return length;
+}
+
+// The file in the order libpng is handed it: the text chunks after the
+// image data moved before it, each chunk whole, with its CRC. A file whose
+// chunks cannot be walked is handed as it is: libpng tells what is wrong.
+// Also counts the text chunks before the image data.
+std::vector<std::pair<std::size_t, std::size_t>> pieces_of(std::string_view bytes,
+                                                           std::size_t& texts_before) {
+    constexpr std::size_t SIGNATURE = 8;
+    constexpr std::size_t HEAD_AND_CRC = 12;
+    std::vector<std::pair<std::size_t, std::size_t>> moved;
+    std::vector<std::pair<std::size_t, std::size_t>> image_on;
+    std::size_t image_start = 0;
+    texts_before = 0;
+    for (std::size_t at = SIGNATURE; bytes.size() >= at + HEAD_AND_CRC;) {
+        const std::uint64_t size = std::uint64_t{length_at(bytes, at)} + HEAD_AND_CRC;
+        if (size > bytes.size() - at) break;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IDAT" && image_start == 0) image_start = at;
+        const bool text = is_text_chunk(type);
+        if (image_start == 0) texts_before += text ? 1 : 0;
+        if (image_start != 0) (text ? moved : image_on).emplace_back(at, size);
+        if (type == "IEND") {
+            if (image_start == 0) break;
+            std::vector<std::pair<std::size_t, std::size_t>> pieces{{0, image_start}};
+            pieces.insert(pieces.end(), moved.begin(), moved.end());
+            pieces.insert(pieces.end(), image_on.begin(), image_on.end());
+            return pieces;
+        }
+        at += size;
+    }
+    return {{0, bytes.size()}};
 }
 
 void write_bytes(png_structp png, png_bytep data, png_size_t size) {
@@ -55,14 +108,16 @@ const char* chunk_of(int compression) {
     }
 }
 
-void add_texts(png_structp png, png_infop info, bool after_image, std::vector<PngText>& texts) {
+// libpng keeps the texts in the order it read them: those the file has
+// after its image data come after the first `before`.
+void add_texts(png_structp png, png_infop info, std::size_t before, std::vector<PngText>& texts) {
     png_textp chunks = nullptr;
     const int count = png_get_text(png, info, &chunks, nullptr);
     for (int i = 0; i < count; ++i) {
         const std::size_t length = chunks[i].compression >= PNG_ITXT_COMPRESSION_NONE ? chunks[i].itxt_length
                                                                                       : chunks[i].text_length;
         texts.push_back({chunks[i].key, std::string(chunks[i].text, length), chunk_of(chunks[i].compression),
-                         after_image});
+                         static_cast<std::size_t>(i) >= before});
     }
 }
 
@@ -71,6 +126,7 @@ void add_texts(png_structp png, png_infop info, bool after_image, std::vector<Pn
 PngReading::PngReading(std::string_view bytes, std::uint32_t most_side)
     : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignore_warning)) {
     stream_.bytes = bytes;
+    stream_.pieces = pieces_of(bytes, texts_before_image_);
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
     if (info_ != nullptr) end_info_ = png_create_info_struct(png_);
     if (end_info_ == nullptr) {
@@ -135,8 +191,7 @@ std::size_t PngReading::row_bytes() const {
 
 std::vector<PngText> PngReading::texts() const {
     std::vector<PngText> texts;
-    add_texts(png_, info_, false, texts);
-    add_texts(png_, end_info_, true, texts);
+    add_texts(png_, info_, texts_before_image_, texts);
     return texts;
 }
 

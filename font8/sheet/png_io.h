@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace font8 {
@@ -26,15 +27,20 @@ struct PngText {
 
 // What libpng's callbacks share with the code that called libpng.
 struct PngStream {
-    std::string_view bytes;  // read from
-    std::uint64_t offset = 0;
+    // Read from: pieces of `bytes` in turn.
+    std::string_view bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;  // offset and size
+    std::size_t piece = 0;
+    std::uint64_t offset = 0;   // in the piece
     std::FILE* file = nullptr;  // written to
     int write_error = 0;        // errno of a failed write
     std::array<char, 160> message{};
 };
 
 // A PNG read from memory as 8-bit gray, with alpha where it has
-// transparency; its pixels no larger than `most_side` a side.
+// transparency; its pixels no larger than `most_side` a side. Its text
+// chunks after the image data are read before it, so that they are known
+// before any row: libpng is handed the chunks in that order.
 class PngReading {
 public:
     PngReading(std::string_view bytes, std::uint32_t most_side);
@@ -53,7 +59,7 @@ public:
     int channels() const;  // 1, or 2 with alpha
     std::size_t row_bytes() const;
     bool interlaced() const { return passes_ > 1; }
-    // The text chunks read so far: before the image data, and after it once read_end has run.
+    // The text chunks, wherever they are in the file, once read_info has run.
     std::vector<PngText> texts() const;
     const char* message() const { return stream_.message.data(); }
 
@@ -63,6 +69,7 @@ private:
     png_infop info_ = nullptr;
     png_infop end_info_ = nullptr;
     int passes_ = 1;
+    std::size_t texts_before_image_ = 0;
 };
 
 // A PNG written to a file, 8-bit gray or RGB.

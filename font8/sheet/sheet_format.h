@@ -66,10 +66,11 @@ inline constexpr int LEAST_PAPER_LEVEL = 192;
 inline constexpr std::uint32_t MOST_SCALE = 64;
 inline constexpr std::uint32_t MOST_COLUMNS = 1024;
 
-// No page of a sheet is wider or taller than this: common paint programs,
-// imaging libraries and browsers all open such a picture. A larger sheet is
-// drawn on pages.
-inline constexpr std::uint64_t MOST_PAGE_SIDE = 16384;
+// No page of a sheet is wider or taller than this, so that common paint
+// programs, imaging libraries and browsers all open it: many stop at 16384
+// pixels, and Debian's ImageMagick policy at "16KP", 16,000. A larger sheet
+// is drawn on pages.
+inline constexpr std::uint64_t MOST_PAGE_SIDE = 16000;
 // The pixels of all pages together: a gigabyte of gray, a minute or so of
 // work, beyond which a sheet is no use.
 inline constexpr std::uint64_t MOST_PIXELS = std::uint64_t{1} << 30;

@@ -573,19 +573,6 @@ std::optional<SheetMetadata> chunk_metadata(const std::vector<PngText>& texts, c
     return told;
 }
 
-// All the text chunks of the PNG, before and after its image data.
-std::vector<PngText> all_texts(std::string_view bytes, const std::string& name) {
-    PngReading png(bytes, static_cast<std::uint32_t>(MOST_READ_SIDE));
-    if (!png.read_info()) fail_png(png, name);
-    std::vector<std::uint8_t> row(png.row_bytes());
-    const std::uint64_t reads = png.height() * (png.interlaced() ? 7 : 1);
-    for (std::uint64_t y = 0; y < reads; ++y) {
-        if (!png.read_row(row.data())) fail_png(png, name);
-    }
-    if (!png.read_end()) fail_png(png, name);
-    return png.texts();
-}
-
 // The geometry of a sheet of that size drawn as the chunk or the options tell.
 SheetGeometry geometry_of(const std::optional<SheetMetadata>& chunk, const SheetGuess& guess,
                           std::uint64_t width, std::uint64_t height, const std::string& name) {
@@ -696,17 +683,23 @@ std::optional<std::pair<std::int64_t, std::int64_t>> shift_of(std::string_view b
     }
 }
 
+// "2 pixels right and 1 up".
+std::string shift_text(const std::pair<std::int64_t, std::int64_t>& shift) {
+    const auto along = [](std::int64_t pixels, const char* forward, const char* back) {
+        const std::uint64_t size =
+            pixels < 0 ? static_cast<std::uint64_t>(-pixels) : static_cast<std::uint64_t>(pixels);
+        return std::to_string(size) + (size == 1 ? " pixel " : " pixels ") + (pixels < 0 ? back : forward);
+    };
+    return along(shift.first, "right", "left") + " and " + along(shift.second, "down", "up");
+}
+
 SheetContents decode_sheet(std::string_view bytes, const SheetGuess& guess, const std::string& name) {
     refuse_chunk_past_end(bytes, name);
-    auto png = std::make_unique<PngReading>(bytes, static_cast<std::uint32_t>(MOST_READ_SIDE));
+    PngReading reading(bytes, static_cast<std::uint32_t>(MOST_READ_SIDE));
+    PngReading* const png = &reading;
     if (!png->read_info()) fail_png(*png, name);
     refuse_too_large(png->width(), png->height(), name);
-    // A chunk after the image data is found by reading the image once more.
-    const std::vector<PngText> texts = png->texts();
-    const bool told_first = std::any_of(texts.begin(), texts.end(), [](const PngText& text) {
-        return text.keyword == SHEET_METADATA_KEYWORD;
-    });
-    const auto chunk = chunk_metadata(told_first ? texts : all_texts(bytes, name), name);
+    const auto chunk = chunk_metadata(png->texts(), name);
     refuse_count_against_chunk(chunk, guess, name);
     const SheetGeometry sheet = geometry_of(chunk, guess, png->width(), png->height(), name);
     SheetDecoder decoder(sheet, chunk, guess, name);
@@ -717,15 +710,12 @@ SheetContents decode_sheet(std::string_view bytes, const SheetGuess& guess, cons
         });
     } catch (const Failure&) {
         if (const auto shift = shift_of(bytes, sheet)) {
-            throw Failure(name, "the sheet is shifted off its grid: its gaps lie " +
-                                    std::to_string(shift->first) + " pixels to the right and " +
-                                    std::to_string(shift->second) +
-                                    " down of where font8 drew them; move it back");
+            throw Failure(name, "the sheet is shifted off its grid by " + shift_text(*shift) +
+                                    " from where font8 drew it: move it back");
         }
         throw;
     }
     if (!png->read_end()) fail_png(*png, name);
-    if (told_first) chunk_metadata(png->texts(), name);
     return std::move(decoder).contents();
 }
 

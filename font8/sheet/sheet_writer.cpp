@@ -302,9 +302,10 @@ std::vector<SheetPage> write_sheet(System& system, const std::vector<InputCharac
     const std::vector<Page> pages = pages_of(rows, rows.size(), layout);
     if (const auto reason = too_large(rows, pages, layout)) throw Failure(path, *reason);
     if (pages.size() > 1 && path == STANDARD_OUTPUT) {
-        throw Failure(path, "the sheet takes " + std::to_string(pages.size()) + " pages of at most " +
-                                std::to_string(MOST_PAGE_SIDE) +
-                                " pixels a side, which standard output cannot hold: name a file with -o");
+        throw Failure(std::string(STANDARD_OUTPUT_NAME),
+                      "the sheet takes " + std::to_string(pages.size()) + " pages of at most " +
+                          std::to_string(MOST_PAGE_SIDE) +
+                          " pixels a side, which standard output cannot hold: name a file with -o");
     }
     const bool colour = marks_changes(inputs);
     std::vector<SheetPage> written;
