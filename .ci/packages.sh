@@ -1,5 +1,5 @@
 # The Debian packages that each task needs, in one place: sourced by ./dev
-# (the Quick start), .ci/run and bench/font2c. Nothing else names a package.
+# (the Quick start), .ci/run and the bench/ scripts. Nothing else names a package.
 
 # Building font2c alone.
 TOOL_PACKAGES=(cmake ninja-build g++)
@@ -24,7 +24,7 @@ CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
              "${WINDOWS_PACKAGES[@]}" wine wine64 wine32:i386
              qemu-user/bookworm-backports unzip man-db file
              gcc-arm-none-eabi libnewlib-arm-none-eabi)
-# bench/font2c and bench/font8.
+# bench/font2c, bench/font8 and bench/sheets.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
 
 # Installs those of the given packages that the machine lacks, with sudo when
