@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -133,6 +134,31 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, ParseLayoutTest,
                                            LayoutCase{"with a trailing blank", "rows ", std::nullopt},
                                            LayoutCase{"empty", "", std::nullopt}),
                          NameFromWhat());
+
+// build of a sheet takes the options that sheet drew it with, --order
+// among them, to check its labels against; pages are several sheets.
+TEST(CommandLine, BuildOfASheetTakesSheetsOptions) {
+    std::vector<std::string> words = {"font8", "build",   "part-01.png", "part-02.png", "-o",
+                                      "f.fnt", "--order", "jis0208",     "--from",      "0x10"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    const SheetBuildRequest request =
+        sheet_build_request(build_arguments(static_cast<int>(argv.size()), argv.data()));
+    EXPECT_EQ(request.sheets, (std::vector<std::string>{"part-01.png", "part-02.png"}));
+    EXPECT_EQ(request.guess.names, CodeNames::jis0208);
+    EXPECT_EQ(request.guess.from, 0x10U);
+    EXPECT_EQ(request.guess.count, std::nullopt);
+}
+
+TEST(CommandLine, BuildOfASheetLeavesUnsaidOptionsUnknown) {
+    std::vector<std::string> words = {"font8", "build", "part.png", "-o", "f.fnt"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    const SheetBuildRequest request =
+        sheet_build_request(build_arguments(static_cast<int>(argv.size()), argv.data()));
+    EXPECT_EQ(request.guess.names, std::nullopt);
+    EXPECT_EQ(request.guess.from, std::nullopt);
+}
 
 }  // namespace
 }  // namespace font8

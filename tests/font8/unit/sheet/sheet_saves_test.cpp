@@ -347,6 +347,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "the label of row 1 names 0x0030 where --from puts 0x0040: the labels tell where the "
                     "characters "
                     "belong"},
+               Save{"LabelsInAnotherOrdersForm", 0x30, 20,
+                    [](Picture&, const std::string& chunk, std::vector<Chunk>& chunks) {
+                        keep_chunk(chunk, chunks, PNG_TEXT_COMPRESSION_NONE, Placement::before_image);
+                        return 8;
+                    },
+                    [](SheetGuess& guess) { guess.names = CodeNames::jis0208; },
+                    "the label of row 1 \"0030\" is a hexadecimal code, and --order names codes by JIS row "
+                    "and cell: the "
+                    "sheet was drawn in another order"},
                Save{"LabelCroppedWithTheChunk", 0x30, 20,
                     [](Picture& picture, const std::string& chunk, std::vector<Chunk>& chunks) {
                         crop_left(picture, LEFT_BAND);
