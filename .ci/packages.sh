@@ -7,9 +7,11 @@ TOOL_PACKAGES=(cmake ninja-build g++)
 FONT8_PACKAGES=(libfreetype-dev libpng-dev zlib1g-dev)
 # Building and running every test: font2c's suite compiles the files it
 # writes with the system C compiler; font8's is tested on Debian's misaki
-# and console fonts, and on PCF fonts that bdftopcf makes.
+# and console fonts, on PCF fonts that bdftopcf makes, and on sheets saved
+# again by ImageMagick and by Python's imaging library.
 TEST_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" gcc libc6-dev libgtest-dev
-               fonts-misaki fonts-dejavu-core console-setup-linux xfonts-utils)
+               fonts-misaki fonts-dejavu-core console-setup-linux xfonts-utils
+               imagemagick python3-pil)
 # The Windows builds: mingw-w64, the static zlib Debian builds for it, and
 # dpkg-dev, with which apt-get source unpacks Debian's FreeType and libpng
 # for font8.exe, and FreeType for the fuzz build (ensure_source_packages
