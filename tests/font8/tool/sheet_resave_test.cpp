@@ -350,6 +350,7 @@ const Resave IMAGEMAGICK_BILEVEL{Program::imagemagick, {"-threshold", "50%", "-t
 const Resave IMAGEMAGICK_BILEVEL_STRIPPED{Program::imagemagick,
                                           {"-threshold", "50%", "-type", "bilevel", "-strip"}};
 const Resave PIL_COPY{Program::pil, {"copy"}};
+const Resave PIL_BILEVEL{Program::pil, {"bilevel"}};
 
 const Saved TEXT_AFTER_DATA{"tEXt after IDAT", 8};
 const Saved TEXT_AFTER_DATA_1_BIT{"tEXt after IDAT", 1};
@@ -381,17 +382,32 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 bit a pixel: the gaps' gray turns paper (or, dithered, specks).
         Case{"ImageMagickThresholdBilevel", {}, IMAGEMAGICK_BILEVEL, TEXT_AFTER_DATA_1_BIT},
         Case{"ImageMagickMonochrome", {}, {Program::imagemagick, {"-monochrome"}}, TEXT_AFTER_DATA_1_BIT},
-        Case{"ImageMagickBilevelStripped", {}, IMAGEMAGICK_BILEVEL_STRIPPED, NO_TEXT_1_BIT},
         Case{"ImageMagickBilevelPartEndingInEmptyPlaces", PART_OF_TWO_ROWS, IMAGEMAGICK_BILEVEL,
              TEXT_AFTER_DATA_1_BIT},
+        // Without the chunk, 1 bit leaves the empty places after the last
+        // character looking like blank characters: where the last row ends
+        // is for --count to say, and without it the sheet is refused, never
+        // read with blank characters that would overwrite the base or
+        // lengthen the font.
+        Case{"ImageMagickBilevelStrippedGivenItsCount",
+             {},
+             IMAGEMAGICK_BILEVEL_STRIPPED,
+             NO_TEXT_1_BIT,
+             {},
+             {"--count", "256"}},
+        Case{"ImageMagickBilevelStrippedWithoutItsCount",
+             {},
+             IMAGEMAGICK_BILEVEL_STRIPPED,
+             NO_TEXT_1_BIT,
+             {},
+             {},
+             {"--count"}},
         Case{"ImageMagickBilevelStrippedPartGivenItsCount",
              PART_OF_TWO_ROWS,
              IMAGEMAGICK_BILEVEL_STRIPPED,
              NO_TEXT_1_BIT,
              {},
              {"--scale", "8", "--count", "40"}},
-        // Empty places and blank characters look alike in 1 bit: without a
-        // count, the empty places are never taken for blank characters.
         Case{"ImageMagickBilevelStrippedPartWithoutItsCount",
              PART_OF_TWO_ROWS,
              IMAGEMAGICK_BILEVEL_STRIPPED,
@@ -402,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
         // PIL keeps no text chunk unless it is handed one.
         Case{"PilCopy", {}, PIL_COPY, NO_TEXT},
         Case{"PilPaint", {}, {Program::pil, {"paint"}}, NO_TEXT, Flip{0x25, 3, 6}},
-        Case{"PilBilevel", {}, {Program::pil, {"bilevel"}}, NO_TEXT_1_BIT},
+        Case{"PilBilevelGivenItsCount", {}, PIL_BILEVEL, NO_TEXT_1_BIT, {}, {"--count", "256"}},
+        Case{"PilBilevelWithoutItsCount", {}, PIL_BILEVEL, NO_TEXT_1_BIT, {}, {}, {"--count"}},
         Case{"PilItxt", COLUMNS_PARTIAL, {Program::pil, {"itxt"}}, {"iTXt before IDAT", 8}},
         Case{"PilItxtCompressed",
              COLUMNS_PARTIAL,
