@@ -4,8 +4,10 @@
 // unless told; either saving 1 bit a pixel, editing a pixel, or carrying the
 // text over as iTXt or zTXt. Each case draws a sheet with the real font8, runs
 // one program command on it and builds it back: into exactly the font file it
-// should give, or refused by name. Where a sheet puts its cells is worked out
-// here, from the sheet's format, apart from font8's code.
+// should give, or refused by name. The pages of a sheet of all of plane 0 are
+// saved again by each program and built together, and one alone. Where a
+// sheet puts its cells is worked out here, from the sheet's format, apart
+// from font8's code.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,8 +161,9 @@ Block block_of(const Drawn& drawn, const Flip& flip, const std::string& font) {
 
 enum class Program { imagemagick, pil };
 
-// A program's command on "sheet.png", saving "saved.png": ImageMagick's
-// options between the two names, or the command of pil_sheet.py.
+// A program's command on a sheet, saving it under another name:
+// ImageMagick's options between the two names, or the command of
+// pil_sheet.py.
 struct Resave {
     Program program;
     std::vector<std::string> words;
@@ -176,20 +179,21 @@ std::vector<std::string> drawing_of(const Block& block) {
     return {"-fill", block.level == 0 ? "black" : "white", "-draw", points};
 }
 
-ToolRun run_resave(const fs::path& dir, const Resave& resave, const std::optional<Block>& edit) {
+ToolRun run_resave(const fs::path& dir, const Resave& resave, const std::string& sheet,
+                   const std::string& saved, const std::optional<Block>& edit = std::nullopt) {
     if (resave.program == Program::imagemagick) {
-        std::vector<std::string> args = {"sheet.png"};
+        std::vector<std::string> args = {sheet};
         args.insert(args.end(), resave.words.begin(), resave.words.end());
         if (edit) {
             const std::vector<std::string> drawing = drawing_of(*edit);
             args.insert(args.end(), drawing.begin(), drawing.end());
         }
-        args.emplace_back("saved.png");
+        args.push_back(saved);
         return font2c::testing::run_tool(dir, args, {FONT8_IMAGEMAGICK, ""});
     }
     std::vector<std::string> args = {(fs::path(FONT8_TEST_DIR) / "tool" / "pil_sheet.py").string()};
     args.insert(args.end(), resave.words.begin(), resave.words.end());
-    args.insert(args.end(), {"sheet.png", "saved.png"});
+    args.insert(args.end(), {sheet, saved});
     if (edit) {
         const std::vector<int> numbers = {edit->x, edit->y, edit->size, edit->level};
         std::transform(numbers.begin(), numbers.end(), std::back_inserter(args),
@@ -324,7 +328,7 @@ TEST_P(Font8SheetResave, BuildsTheFontItShowsOrRefusesByName) {
 
     std::optional<Block> edit;
     if (c.flip) edit = block_of(c.drawn, *c.flip, font);
-    const ToolRun resaved = run_resave(dir.path(), c.resave, edit);
+    const ToolRun resaved = run_resave(dir.path(), c.resave, "sheet.png", "saved.png", edit);
     ASSERT_EQ(resaved.exit_status, 0) << resaved.error_output;
     ASSERT_EQ(saved_form(read_file(dir / "saved.png")), c.saved);
     if (edit) {
@@ -453,16 +457,17 @@ std::string page_name(const char* stem, std::size_t number) {
     return std::string(stem) + (number < 10 ? "-0" : "-") + std::to_string(number) + ".png";
 }
 
-// A page saved again by PIL, and the characters it holds.
+// A page saved again, and the characters it holds.
 struct Page {
     std::string name;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
 
-// Draws "font.fnt" as pages "sheet-01.png", ..., each saved again by PIL as
-// "saved-NN.png"; their characters are worked out from their heights.
-std::vector<Page> draw_pages_saved_by_pil(const fs::path& dir) {
+// Draws "font.fnt" as pages "sheet-01.png", ..., each saved again by
+// `resave` as "saved-NN.png"; their characters are worked out from their
+// heights.
+std::vector<Page> draw_pages_saved_by(const fs::path& dir, const Resave& resave) {
     std::vector<std::string> sheet = {"sheet", "font.fnt", "-o", "sheet.png"};
     sheet.insert(sheet.end(), PLANE_GEOMETRY.begin(), PLANE_GEOMETRY.end());
     const ToolRun drawn = run_font8(dir, sheet);
@@ -479,11 +484,7 @@ std::vector<Page> draw_pages_saved_by_pil(const fs::path& dir) {
         EXPECT_LE(picture.height, PAGE_LIMIT) << page_name("sheet", number);
         if (!rows) return {};
         const auto count = static_cast<std::uint32_t>(*rows * 16);
-        const ToolRun saved =
-            font2c::testing::run_tool(dir,
-                                      {(fs::path(FONT8_TEST_DIR) / "tool" / "pil_sheet.py").string(), "copy",
-                                       page_name("sheet", number), page_name("saved", number)},
-                                      {FONT8_PIL_PYTHON, ""});
+        const ToolRun saved = run_resave(dir, resave, page_name("sheet", number), page_name("saved", number));
         EXPECT_EQ(saved.exit_status, 0) << saved.error_output;
         pages.push_back({page_name("saved", number), first, count});
         first += count;
@@ -493,12 +494,19 @@ std::vector<Page> draw_pages_saved_by_pil(const fs::path& dir) {
     return pages;
 }
 
-class Font8SheetPages : public ::testing::Test {
+// A program that saves each page again: ImageMagick keeps the font8 chunk,
+// PIL drops it and leaves the labels to give the codes.
+struct PageSaver {
+    const char* what;
+    Resave resave;
+};
+
+class Font8SheetPages : public ::testing::TestWithParam<PageSaver> {
 protected:
     void SetUp() override {
         write_file(dir_ / "font.fnt", font_);
         write_file(dir_ / "base.fnt", base_);
-        pages_ = draw_pages_saved_by_pil(dir_.path());
+        pages_ = draw_pages_saved_by(dir_.path(), GetParam().resave);
         ASSERT_GE(pages_.size(), 3U) << "pages of a sheet 36,878 pixels high";
     }
 
@@ -516,8 +524,8 @@ protected:
     std::vector<Page> pages_;
 };
 
-// All the pages, each saved again by PIL, build the font file together.
-TEST_F(Font8SheetPages, TogetherBuildTheWholeFont) {
+// All the pages, each saved again, build the font file together.
+TEST_P(Font8SheetPages, TogetherBuildTheWholeFont) {
     std::vector<std::string> names;
     std::transform(pages_.begin(), pages_.end(), std::back_inserter(names),
                    [](const Page& page) { return page.name; });
@@ -527,12 +535,17 @@ TEST_F(Font8SheetPages, TogetherBuildTheWholeFont) {
 }
 
 // A page between others, alone, replaces its characters of a base.
-TEST_F(Font8SheetPages, OneAloneGoesOntoItsBase) {
+TEST_P(Font8SheetPages, OneAloneGoesOntoItsBase) {
     const Page& page = pages_[1];
     const ToolRun run = build({page.name, "--base", "base.fnt"});
     ASSERT_EQ(run.exit_status, 0) << run.error_output;
     EXPECT_TRUE(same_font(read_file(dir_ / "back.fnt"), placed_on(base_, font_, page.first, page.count)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Savers, Font8SheetPages,
+                         ::testing::Values(PageSaver{"ImageMagick", IMAGEMAGICK_COPY},
+                                           PageSaver{"Pil", PIL_COPY}),
+                         NameFromWhat{});
 
 }  // namespace
 }  // namespace font8::testing
