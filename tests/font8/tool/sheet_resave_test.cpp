@@ -385,7 +385,16 @@ INSTANTIATE_TEST_SUITE_P(
              TEXT_AFTER_DATA},
         // 1 bit a pixel: the gaps' gray turns paper (or, dithered, specks).
         Case{"ImageMagickThresholdBilevel", {}, IMAGEMAGICK_BILEVEL, TEXT_AFTER_DATA_1_BIT},
-        Case{"ImageMagickMonochrome", {}, {Program::imagemagick, {"-monochrome"}}, TEXT_AFTER_DATA_1_BIT},
+        // -monochrome dithers the gaps' gray into specks of ink: with ink in
+        // the gaps an edit that missed the grid would look the same, so the
+        // sheet is refused rather than read.
+        Case{"ImageMagickMonochrome",
+             {},
+             {Program::imagemagick, {"-monochrome"}},
+             TEXT_AFTER_DATA_1_BIT,
+             {},
+             {},
+             {"ink outside the cells at pixel ("}},
         Case{"ImageMagickBilevelPartEndingInEmptyPlaces", PART_OF_TWO_ROWS, IMAGEMAGICK_BILEVEL,
              TEXT_AFTER_DATA_1_BIT},
         // Without the chunk, 1 bit leaves the empty places after the last
