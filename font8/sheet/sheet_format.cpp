@@ -23,7 +23,7 @@ std::string with_leading_zeros(std::string digits, std::size_t width) {
 
 std::string digits_of(std::uint64_t value, int base) {
     std::array<char, 24> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, base).ptr;
+    auto* const end = std::to_chars(text.data(), text.data() + text.size(), value, base).ptr;
     std::string digits(text.data(), end);
     std::transform(digits.begin(), digits.end(), digits.begin(),
                    [](char c) { return static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c); });
@@ -61,10 +61,10 @@ SymbolGlyph symbol_glyph(char symbol) {
 }
 
 std::optional<char> symbol_of(const SymbolGlyph& glyph) {
-    for (const char symbol : SYMBOLS) {
-        if (symbol_glyph(symbol) == glyph) return symbol;
-    }
-    return std::nullopt;
+    const auto* const symbol = std::find_if(SYMBOLS.begin(), SYMBOLS.end(),
+                                            [&](char candidate) { return symbol_glyph(candidate) == glyph; });
+    if (symbol == SYMBOLS.end()) return std::nullopt;
+    return *symbol;
 }
 
 std::string row_label(std::uint32_t code, CodeNames names, std::size_t width) {
@@ -116,7 +116,7 @@ std::uint64_t SheetGeometry::grid_x() const {
 
 std::uint64_t SheetGeometry::grid_y() const {
     if (!has_headers()) return 0;
-    return header_y() + header_symbols * SYMBOL_UNITS + LABEL_GAP_UNITS;
+    return MARGIN_UNITS + header_symbols * SYMBOL_UNITS + LABEL_GAP_UNITS;
 }
 
 std::optional<SheetGeometry> geometry_of_size(std::uint32_t version, std::uint32_t scale,

@@ -37,6 +37,8 @@ inline constexpr std::uint32_t OLDEST_SHEET_VERSION = 1;
 inline constexpr std::uint64_t CELL_UNITS = 8;
 inline constexpr std::uint64_t PITCH_UNITS = CELL_UNITS + 1;
 inline constexpr std::uint64_t SYMBOL_UNITS = 8;
+// The gap around everything, in version 2.
+inline constexpr std::uint64_t MARGIN_UNITS = 1;
 // Chosen so that no count of header symbols from 1 to 4 makes a sheet whose
 // height a version 1 sheet or a sheet without headers could have.
 inline constexpr std::uint64_t LABEL_GAP_UNITS = 4;
@@ -109,9 +111,8 @@ struct SheetGeometry {
 
     bool has_labels() const { return label_symbols > 0; }
     bool has_headers() const { return header_symbols > 0; }
-    // The first unit of the labels and of the headers.
-    std::uint64_t label_x() const { return version >= 2 ? 1 : 0; }
-    std::uint64_t header_y() const { return 1; }
+    // The first unit of the labels; the headers start at MARGIN_UNITS.
+    std::uint64_t label_x() const { return version >= 2 ? MARGIN_UNITS : 0; }
     // The grid's first gap, left and top.
     std::uint64_t grid_x() const;
     std::uint64_t grid_y() const;

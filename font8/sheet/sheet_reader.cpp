@@ -119,7 +119,10 @@ public:
           places_(sheet.columns) {
         if (!chunk_) return;
         plan_ = rows_of_inputs(*chunk_);
-        for (const SheetInput& input : chunk_->inputs) inputs_.push_back({name_, {}, input.last_bytes});
+        std::transform(chunk_->inputs.begin(), chunk_->inputs.end(), std::back_inserter(inputs_),
+                       [&](const SheetInput& input) {
+                           return InputCharacters{name_, {}, input.last_bytes};
+                       });
     }
 
     // Pixel row `y`: `levels` gray (and alpha when `channels` is 2) of each pixel.
@@ -173,8 +176,8 @@ private:
 
     void take_unit_row(std::uint64_t y) {
         if (y == sheet_.grid_y()) grid_shown_ = shows_grid();
-        const std::uint64_t header_end = sheet_.header_y() + sheet_.header_symbols * SYMBOL_UNITS;
-        if (sheet_.has_headers() && y >= sheet_.header_y() && y < header_end) return take_header_row(y);
+        const std::uint64_t header_end = MARGIN_UNITS + sheet_.header_symbols * SYMBOL_UNITS;
+        if (sheet_.has_headers() && y >= MARGIN_UNITS && y < header_end) return take_header_row(y);
         if (y >= sheet_.cell_y(0) && (y - sheet_.cell_y(0)) % PITCH_UNITS < CELL_UNITS &&
             (y - sheet_.cell_y(0)) / PITCH_UNITS < sheet_.rows) {
             return take_cell_row((y - sheet_.cell_y(0)) / PITCH_UNITS, (y - sheet_.cell_y(0)) % PITCH_UNITS);
@@ -219,7 +222,7 @@ private:
     }
 
     void take_header_row(std::uint64_t y) {
-        const std::uint64_t unit_row = y - sheet_.header_y();
+        const std::uint64_t unit_row = y - MARGIN_UNITS;
         const std::uint64_t symbol = unit_row / SYMBOL_UNITS;
         for (std::uint64_t x = 0; x < units_.size(); ++x) {
             const Unit& unit = units_[x];
@@ -250,6 +253,13 @@ private:
         return text;
     }
 
+    [[noreturn]] void refuse_header(const std::string& what, const std::string& read,
+                                    const std::string& drawn) const {
+        throw Failure(name_, what + " reads \"" + read + "\" where font8 draws \"" + drawn +
+                                 "\": the sheet is not drawn with " + std::to_string(sheet_.columns) +
+                                 " columns as it seems, or its headers are edited");
+    }
+
     // Each column's header is its offset, in the labels' numbering.
     void check_headers(CodeNames names) const {
         for (std::uint32_t column = 0; column < sheet_.columns; ++column) {
@@ -257,11 +267,7 @@ private:
             const std::string read = symbols_of(&header_glyphs_[std::size_t{column} * sheet_.header_symbols],
                                                 sheet_.header_symbols, what);
             const std::string drawn = column_header(column, sheet_.columns, names);
-            if (read != drawn) {
-                throw Failure(name_, what + " reads \"" + read + "\" where font8 draws \"" + drawn +
-                                         "\": the sheet is not drawn with " + std::to_string(sheet_.columns) +
-                                         " columns as it seems, or its headers are edited");
-            }
+            if (read != drawn) refuse_header(what, read, drawn);
         }
     }
 

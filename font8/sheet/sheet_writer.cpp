@@ -181,8 +181,8 @@ private:
     void draw_unit_row(std::uint64_t y) {
         const SheetGeometry& sheet = page_.geometry;
         line_.fill(GAP);
-        if (y >= sheet.header_y() && y < sheet.header_y() + sheet.header_symbols * SYMBOL_UNITS) {
-            draw_headers(y - sheet.header_y());
+        if (y >= MARGIN_UNITS && y < MARGIN_UNITS + sheet.header_symbols * SYMBOL_UNITS) {
+            draw_headers(y - MARGIN_UNITS);
             return;
         }
         if (y < sheet.cell_y(0)) return;
