@@ -58,6 +58,7 @@ struct Place {
     std::optional<CellFault> between;
     std::optional<CellFault> mixed;
     std::optional<CellFault> ink;
+    std::optional<CellFault> paper;
 };
 
 // A row of cells as the chunk tells it.
@@ -309,6 +310,7 @@ private:
         if (unit.tone == Tone::between && !place.between) place.between = CellFault{x, y, unit.level};
         if (unit.mixed && !place.mixed) place.mixed = CellFault{x, y, unit.level};
         if (unit.inked && !place.ink) place.ink = CellFault{x, y, unit.level};
+        if (unit.tone == Tone::paper && !place.paper) place.paper = CellFault{x, y, unit.level};
     }
 
     // A gap holds no ink but the line below an input that another follows.
@@ -469,7 +471,10 @@ private:
             const Place& place = places[column];
             const std::uint64_t at = std::uint64_t{code} + column;
             if (column >= cells) {
+                // Paper there is drawn too, but where the gaps' gray is gone
+                // (a save in two tones) it is what the gray became.
                 if (place.ink) refuse_drawn_empty_place(at, *place.ink);
+                if (place.paper && grid_shown_) refuse_drawn_empty_place(at, *place.paper);
                 continue;
             }
             if (place.between) {
