@@ -586,10 +586,10 @@ TEST(SheetReader, RefusesALineBelowARowThatEndsNoInput) {
 }
 
 // A place past a row's last character is left in the gap's tone: a unit of
-// it in ink is an edit, refused whether the chunk or the sheet tells where
-// the row ends.
+// it in ink or in paper is an edit, refused whether the chunk or the sheet
+// tells where the row ends.
 TEST(SheetReader, RefusesADrawingInAnEmptyPlace) {
-    for (const std::uint8_t level : {INK}) {
+    for (const std::uint8_t level : {INK, PAPER}) {
         for (const bool chunk : {true, false}) {
             DrawnSheet sheet = five_sheet();
             sheet.fill_unit(sheet.unit_x(2, 4), sheet.unit_y(1, 5), level);
