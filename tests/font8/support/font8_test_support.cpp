@@ -85,10 +85,6 @@ std::string tiny_font(char32_t first, char32_t last) {
     return font;
 }
 
-std::uint8_t Picture::at(int x, int y) const {
-    return gray[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-}
-
 Picture decode_png(const fs::path& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -102,17 +98,30 @@ Picture decode_png(const fs::path& path) {
     return picture;
 }
 
-::testing::AssertionResult shows(const Picture& picture, int scale, int x, int y, const Glyph& glyph) {
-    for (int py = 0; py < 8 * scale; ++py) {
-        for (int px = 0; px < 8 * scale; ++px) {
-            const std::uint8_t expected = pixel(glyph, px / scale, py / scale) ? 0 : 255;
-            if (picture.at(x * scale + px, y * scale + py) != expected) {
-                return ::testing::AssertionFailure()
-                       << "pixel " << px << "," << py << " of the cell at unit " << x << "," << y;
-            }
-        }
+ColourPicture decode_colour_png(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ColourPicture picture;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+    if ((image.format & PNG_FORMAT_FLAG_COLOR) == 0) {
+        png_image_free(&image);
+        return picture;
     }
-    return ::testing::AssertionSuccess();
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return picture;
+    for (std::size_t at = 0; at + 2 < bytes.size(); at += 3)
+        picture.pixels.push_back({bytes[at], bytes[at + 1], bytes[at + 2]});
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    return picture;
+}
+
+std::vector<Glyph> glyphs_of(const std::string& font) {
+    std::vector<Glyph> glyphs((font.size() + 7) / 8);
+    for (std::size_t at = 0; at < font.size(); ++at)
+        glyphs[at / 8][at % 8] = static_cast<std::uint8_t>(font[at]);
+    return glyphs;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "font8_process.h"
+#include "sheet_geometry.h"
 #include "test_support.h"
 #include "tool_runner.h"
 
@@ -52,8 +53,6 @@ using font2c::testing::read_file;
 using font2c::testing::ScratchDir;
 using font2c::testing::ToolRun;
 using font2c::testing::write_file;
-
-using Glyph = std::array<std::uint8_t, 8>;
 
 // The fixtures in the source tree, and the PCF ones made at build time.
 std::filesystem::path fixture(const std::string& name);
@@ -97,14 +96,9 @@ extern const std::map<char32_t, Glyph> TINY_BDF;
 std::string tiny_font(char32_t first, char32_t last);
 
 // A PNG file in 8-bit gray; 0 x 0 when it cannot be read.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> gray;
-    std::uint8_t at(int x, int y) const;
-};
-
 Picture decode_png(const std::filesystem::path& path);
+// A PNG file stored in colour, in colour; 0 x 0 when it cannot be read or is stored in gray.
+ColourPicture decode_colour_png(const std::filesystem::path& path);
 
 // How a paint program might save a sheet again.
 // `transparent_paper`: gray and alpha, every light pixel black and wholly
@@ -120,8 +114,7 @@ bool save_png(const std::filesystem::path& path, const Picture& picture, PngForm
 // The text of a PNG's "font8" chunk; none when it has none.
 std::optional<std::string> font8_chunk(const std::filesystem::path& path);
 
-// Whether the 8 x 8 units at unit (x, y) of a sheet show `glyph`: black ink
-// where its bits are set, white paper elsewhere, every unit `scale` pixels square.
-::testing::AssertionResult shows(const Picture& picture, int scale, int x, int y, const Glyph& glyph);
+// The glyphs of a font file: the partial last character made whole with zeros.
+std::vector<Glyph> glyphs_of(const std::string& font);
 
 }  // namespace font8::testing

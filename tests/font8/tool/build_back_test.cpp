@@ -66,10 +66,39 @@ TEST_P(Font8BuildBackRefusal, NamesTheFileAndWhy) {
 
 void nothing(const fs::path& /*dir*/) {}
 
+// The characters of font01.c and font02.c, as a sheet of the two draws them: 2048, then 10 from code 2048.
+const std::vector<SheetInput> TWO_FILES = {{0, std::vector<Glyph>(2048)}, {2048, std::vector<Glyph>(10)}};
+
+// A sheet of the labels of four digits cropped off at `scale`: its margin, labels and their gap.
+Picture without_labels(const Picture& picture, int scale) {
+    const int left = (1 + 4 * 8 + 4) * scale;
+    Picture cropped{picture.width - left, picture.height, {}};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = left; x < picture.width; ++x) cropped.gray.push_back(picture.at(x, y));
+    }
+    return cropped;
+}
+
 void sheet(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> all = {"sheet"};
     all.insert(all.end(), args.begin(), args.end());
     ASSERT_EQ(run_font8(dir, all).exit_status, 0);
+}
+
+// Without the font8 chunk, the labels tell where each input starts: two
+// font source files on one sheet, saved again by a paint program, read back
+// into their font file.
+TEST(Font8BuildBack, SeveralInputsWithoutChunkByTheirLabels) {
+    ScratchDir dir;
+    const std::string font = font_bytes(16384 + 8 * 10, 7);
+    write_file(dir / "font.fnt", font);
+    ASSERT_EQ(font2c_in(dir.path(), {"font.fnt"}).exit_status, 0);
+    sheet(dir.path(), {"font01.c", "font02.c", "-o", "s.png", "--columns", "30"});
+    ASSERT_TRUE(save_png(dir / "s.png", decode_png(dir / "s.png"), PngForm::rgb));
+    ASSERT_EQ(font8_chunk(dir / "s.png"), std::nullopt);
+    const ToolRun run = run_font8(dir.path(), {"build", "s.png", "-o", "out.fnt", "--columns", "30"});
+    EXPECT_EQ(run.exit_status, 0) << run.error_output;
+    EXPECT_EQ(read_file(dir / "out.fnt"), font);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,34 +149,45 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"build", "s.png", "-o", "out.fnt"},
                      "font8: s.png: character 0x0000 is on the sheet twice: a sheet of two fonts\n"},
-        BuildRefusal{"SeveralInputsWithoutChunk",
-                     [](const fs::path& dir) {
-                         sheet(dir, {"font01.c", "font02.c", "-o", "s.png", "--columns", "30"});
-                         ASSERT_TRUE(save_png(dir / "s.png", decode_png(dir / "s.png"), PngForm::rgb));
-                     },
-                     {"build", "s.png", "-o", "out.fnt", "--columns", "30"},
-                     "font8: s.png: row 69 of cells ends an input (the line below it), and without its font8 "
-                     "chunk the codes of the next are unknown: draw the inputs on sheets of their own\n"},
+        // Without the labels, the codes of an input after the first are unknown.
         BuildRefusal{
-            "SeveralInputsLineErased",
+            "SeveralInputsWithoutChunkOrLabels",
+            [](const fs::path& dir) {
+                sheet(dir, {"font01.c", "font02.c", "-o", "s.png", "--columns", "30"});
+                const Picture picture = decode_png(dir / "s.png");
+                ASSERT_TRUE(save_png(dir / "s.png", without_labels(picture, 4), PngForm::rgb));
+            },
+            {"build", "s.png", "-o", "out.fnt", "--columns", "30"},
+            "font8: s.png: row 69 of cells ends an input (the line below it), and without its labels "
+            "and its font8 chunk the codes of the next are unknown: draw the inputs on sheets of their "
+            "own\n"},
+        BuildRefusal{
+            "SeveralInputsWithoutLabelsLineErased",
             [](const fs::path& dir) {
                 sheet(dir, {"font01.c", "font02.c", "-o", "s.png", "--columns", "30", "--scale", "1"});
                 Picture picture = decode_png(dir / "s.png");
-                const int line = 9 * 69;
-                for (int x = 0; x < picture.width; ++x)
-                    picture.gray[static_cast<std::size_t>(line * picture.width + x)] = 160;
-                ASSERT_TRUE(save_png(dir / "s.png", picture, PngForm::gray));
+                // The gap below row 69 of cells, the last of font01.c's 2048 characters.
+                const int line =
+                    page_of(rows_of(TWO_FILES, 30), 1, 30, Numbering::hexadecimal).plan.cell_y(68) + 8;
+                for (int x = 0; x < picture.width; ++x) {
+                    ASSERT_EQ(picture.at(x, line), INK) << x;
+                    picture.at(x, line) = GAP;
+                }
+                ASSERT_TRUE(save_png(dir / "s.png", without_labels(picture, 1), PngForm::gray));
             },
             {"build", "s.png", "-o", "out.fnt", "--columns", "30", "--scale", "1"},
-            "font8: s.png: row 69 of cells ends an input (its last places are empty), and without its "
-            "font8 chunk the codes of the next are unknown: draw the inputs on sheets of their own\n"},
+            "font8: s.png: row 69 of cells ends an input (its last places are empty), and without its labels "
+            "and its font8 chunk the codes of the next are unknown: draw the inputs on sheets of their "
+            "own\n"},
         BuildRefusal{
             "PixelsBeyondThePartialEnd",
             [](const fs::path& dir) {
                 write_file(dir / "five.fnt", std::string(5, '\0'));
                 sheet(dir, {"five.fnt", "-o", "s.png", "--scale", "1"});
                 Picture picture = decode_png(dir / "s.png");
-                picture.gray[static_cast<std::size_t>(7 * picture.width + 33 + 2)] = 0;
+                const SheetPlan plan =
+                    page_of(rows_of({{0, {Glyph{}}}}, 32), 1, 32, Numbering::hexadecimal).plan;
+                picture.at(plan.cell_x(0) + 2, plan.cell_y(0) + 7) = INK;
                 ASSERT_TRUE(save_png(dir / "s.png", picture, PngForm::gray, font8_chunk(dir / "s.png")));
             },
             {"build", "s.png", "-o", "out.fnt"},

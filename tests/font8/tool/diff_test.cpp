@@ -89,41 +89,52 @@ TEST_F(Font8Diff, TellsTheChangedCharactersWithBothGlyphs) {
     EXPECT_EQ(run.output.substr(0, header.size()), header);
 }
 
-// The partial last character made whole with zeros (the same pixels), and one character more.
+// A row of the sheet of changes: the character of A, then that of B, the
+// pixels that differ marked on both.
+SheetRow change_row(std::uint32_t code, const Glyph& a, const Glyph& b) {
+    Glyph changed{};
+    for (std::size_t row = 0; row < 8; ++row) changed[row] = static_cast<std::uint8_t>(a[row] ^ b[row]);
+    return {code, {a, b}, {changed, changed}, false};
+}
+
+// The sheet of changes: in colour, two columns, a row of each change.
+ColourPicture expected_changes(const std::vector<SheetRow>& rows) {
+    return draw_page_in_colour(page_of(rows, 4, 2, Numbering::hexadecimal), Numbering::hexadecimal);
+}
+
+// The partial last character made whole with zeros (the same pixels, no
+// colour), and one character more: none in font.fnt, all paper there, its
+// pixels all marked changed.
 TEST_F(Font8Diff, CountsLengthsThatDiffer) {
     write_file(dir_ / "longer.fnt", font_ + std::string(3, '\0') + std::string(8, '\xFF'));
     const ToolRun run = diff({"font.fnt", "longer.fnt", "--sheet", "changes.png"});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.output.substr(0, 59), "2 characters differ (2079 in font.fnt, 2080 in longer.fnt)\n");
     EXPECT_NE(run.output.find("\nnone in font.fnt:\n0x081F   0x081F\n"), std::string::npos) << run.output;
-    const Picture picture = decode_png(dir_ / "changes.png");
-    EXPECT_EQ(picture.width, (33 + 18) * 4);
-    EXPECT_EQ(picture.height, (1 + 2 * 9) * 4);
+    const Glyph last = glyphs_of(font_).back();
+    constexpr Glyph FULL = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_TRUE(same_pixels(
+        decode_colour_png(dir_ / "changes.png"),
+        expected_changes({change_row(0x081E, last, last), change_row(0x081F, Glyph{}, FULL)}), 4));
 }
 
+// Pixel (2, 3) of 0x0028 changed: blue where it is ink, orange where paper.
 TEST_F(Font8Diff, MarksTheChangedPixelsOnItsSheet) {
     std::string edited = font_;
-    edited[40 * std::size_t{8} + 3] =
-        static_cast<char>(edited[40 * std::size_t{8} + 3] ^ 0x20);  // pixel (2, 3) of 0x0028
+    edited[40 * std::size_t{8} + 3] = static_cast<char>(edited[40 * std::size_t{8} + 3] ^ 0x20);
     write_file(dir_ / "edited.fnt", edited);
     const ToolRun run = diff({"font.fnt", "edited.fnt", "--sheet", "changes.png"});
     ASSERT_EQ(run.exit_status, 1) << run.error_output;
-    const Picture picture = decode_png(dir_ / "changes.png");
-    ASSERT_EQ(picture.width, (33 + 18) * 4);
-    ASSERT_EQ(picture.height, 10 * 4);
+    const SheetRow row = change_row(0x28, glyphs_of(font_)[40], glyphs_of(edited)[40]);
+    ASSERT_EQ(row.changed[0], (Glyph{0, 0, 0, 0x20, 0, 0, 0, 0}));
+    const ColourPicture picture = decode_colour_png(dir_ / "changes.png");
+    EXPECT_TRUE(same_pixels(picture, expected_changes({row}), 4));
+    // By hand: labels of four digits put the cells at unit x 1 + 32 + 4 + 1 = 38 and 47,
+    // a header of one digit at unit y 1 + 8 + 4 + 1 = 14.
     const bool was_set = (font_[40 * std::size_t{8} + 3] & 0x20) != 0;
-    for (int side = 0; side < 2; ++side) {
-        const bool set = was_set != (side == 1);
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                const bool changed = x == 2 && y == 3;
-                const bool ink = ((side == 0 ? font_ : edited)[40 * std::size_t{8} + y] >> (7 - x) & 1) != 0;
-                const int expected = changed ? (set ? 96 : 208) : (ink ? 0 : 255);
-                EXPECT_EQ(picture.at((33 + 9 * side + x) * 4 + 1, (1 + y) * 4 + 2), expected)
-                    << "side " << side << " pixel " << x << ", " << y;
-            }
-        }
-    }
+    ASSERT_EQ(picture.width, (38 + 18) * 4);
+    EXPECT_EQ(picture.at((38 + 2) * 4, (14 + 3) * 4), was_set ? CHANGED_INK : CHANGED_PAPER);
+    EXPECT_EQ(picture.at((47 + 2) * 4 + 3, (14 + 3) * 4 + 3), was_set ? CHANGED_PAPER : CHANGED_INK);
 }
 
 TEST_F(Font8Diff, OfAFontBuildsItWithBuildsOptions) {

@@ -86,14 +86,15 @@ TEST_P(DrawnLayoutTest, ShowDrawsTheGlyph) {
     EXPECT_EQ(ended.output, "0x0000\n" + std::string(F_SHOWN));
 }
 
-// The cell of the one character starts 4 x 8 + 1 units right, 1 down.
+// The sheet of the one character: its cell holds the F, whatever the layout it was stored in.
 TEST_P(DrawnLayoutTest, SheetDrawsTheGlyph) {
     ScratchDir dir;
     write_file(dir / "f.fnt", glyph_bytes(GetParam().stored));
     const ToolRun ended = run_font8(
         dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--layout", GetParam().layout});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
-    EXPECT_TRUE(shows(decode_png(dir / "f.png"), 1, 33, 1, F_GLYPH));
+    const SheetPage page = page_of(rows_of({{0, {F_GLYPH}}}, 32), 1, 32, Numbering::hexadecimal);
+    EXPECT_TRUE(same_pixels(decode_png(dir / "f.png"), draw_page(page, Numbering::hexadecimal), 1));
 }
 
 // rows-lsb mirrors each row; columns makes byte x pixel column x, the top pixel in bit 0.
@@ -160,48 +161,65 @@ INSTANTIATE_TEST_SUITE_P(
                   "0x0021"}),
     NameFromWhat());
 
-// The character at code 94 + 1 is JIS row 2, cell 2: its label is "02-02"
-// in the sample font's digits and a dash, and its cell holds byte 95.
-TEST(Font8Drawing, SheetLabelsJisRowCell) {
+struct LabelCase {
+    const char* what;
+    std::vector<std::string> options;
+    Numbering numbering;
+    std::uint32_t code;       // of the one character drawn, byte `code` in each of its rows
+    std::string label;        // its row's label
+    std::string last_header;  // of the last of 11 columns
+};
+
+class SheetLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+// A character of a font file of 200, drawn in 11 columns at scale 1: its
+// row's label and the headers are in the order's numbering, in the sample font's
+// digits (and a dash), and the sheet is as wide as its label.
+TEST_P(SheetLabelTest, NamesTheRowInTheOrdersNumbering) {
+    const LabelCase& c = GetParam();
     ScratchDir dir;
     write_file(dir / "f.fnt", numbered_font(200));
-    const ToolRun ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
-                                                 "4", "--order", "jis0208", "--from", "95", "--count", "1"});
+    std::vector<std::string> args{"sheet", "f.fnt",     "-o", "f.png",   "--scale",
+                                  "1",     "--columns", "11", "--count", "1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun ended = run_font8(dir.path(), args);
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
-    constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};
-    constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
-    constexpr Glyph DASH = {0, 0, 0, 0x3C, 0, 0, 0, 0};
+    ASSERT_EQ(row_label(c.code, c.numbering), c.label);
+    ASSERT_EQ(column_header(10, 11, c.numbering), c.last_header);
+    const auto byte = static_cast<std::uint8_t>(c.code);
+    const SheetPage page = page_of(
+        rows_of({{c.code, {Glyph{byte, byte, byte, byte, byte, byte, byte, byte}}}}, 11), 1, 11, c.numbering);
     const Picture picture = decode_png(dir / "f.png");
-    EXPECT_EQ(picture.width, 5 * 8 + 1 + 4 * 9);
-    EXPECT_TRUE(shows(picture, 1, 0, 1, ZERO));
-    EXPECT_TRUE(shows(picture, 1, 8, 1, TWO));
-    EXPECT_TRUE(shows(picture, 1, 16, 1, DASH));
-    EXPECT_TRUE(shows(picture, 1, 24, 1, ZERO));
-    EXPECT_TRUE(shows(picture, 1, 32, 1, TWO));
-    EXPECT_TRUE(shows(picture, 1, 5 * 8 + 1, 1, Glyph{95, 95, 95, 95, 95, 95, 95, 95}));
+    EXPECT_EQ(picture.width, 1 + 8 * static_cast<int>(c.label.size()) + 4 + 9 * 11 + 1);
+    EXPECT_TRUE(same_pixels(picture, draw_page(page, c.numbering), 1));
 }
 
-// A single-byte order labels its rows in two digits: the sheet is three
-// units narrower than with four.
-TEST(Font8Drawing, SheetLabelsSingleByteCodesInTwoDigits) {
-    ScratchDir dir;
-    write_file(dir / "f.fnt", numbered_font(200));
-    const ToolRun ended = run_font8(dir.path(), {"sheet", "f.fnt", "-o", "f.png", "--scale", "1", "--columns",
-                                                 "4", "--order", "cp437", "--from", "0x20", "--count", "1"});
-    ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
-    constexpr Glyph ZERO = {0x3C, 0x66, 0x6E, 0x76, 0x66, 0x66, 0x3C, 0x00};
-    constexpr Glyph TWO = {0x3C, 0x66, 0x06, 0x0C, 0x18, 0x30, 0x7E, 0x00};
-    const Picture picture = decode_png(dir / "f.png");
-    EXPECT_EQ(picture.width, 2 * 8 + 1 + 4 * 9);
-    EXPECT_TRUE(shows(picture, 1, 0, 1, TWO));
-    EXPECT_TRUE(shows(picture, 1, 8, 1, ZERO));
-    EXPECT_TRUE(shows(picture, 1, 2 * 8 + 1, 1, Glyph{32, 32, 32, 32, 32, 32, 32, 32}));
-}
+// The character at code 94 + 1 is JIS row 2, cell 2; a single-byte order
+// labels its rows in two digits; codes past 0xFFFF take more than four.
+// JIS row-cell sheets number their columns in decimal.
+INSTANTIATE_TEST_SUITE_P(
+    Font8, SheetLabelTest,
+    ::testing::Values(
+        LabelCase{"jis_row_cell",
+                  {"--order", "jis0208", "--from", "95"},
+                  Numbering::jis_row_cell,
+                  95,
+                  "02-02",
+                  "10"},
+        LabelCase{"single_byte_in_two_digits",
+                  {"--order", "cp437", "--from", "0x20"},
+                  Numbering::single_byte,
+                  0x20,
+                  "20",
+                  "A"},
+        LabelCase{"four_digits", {"--from", "0x41"}, Numbering::hexadecimal, 0x41, "0041", "A"},
+        LabelCase{"five_digits", {"--first", "0x1F600"}, Numbering::hexadecimal, 0x1F600, "1F600", "A"}),
+    NameFromWhat());
 
 // --- inputs ---
 
-// Two inputs of 3 and 2 characters, 4 a row: the second starts the third
-// row of cells, under a line of ink; each is named in the PNG.
+// Two inputs of 3 and 2 characters, 2 a row: the second starts the third
+// row of cells, under a line of ink across the sheet; each is named in the PNG.
 TEST(Font8Drawing, SheetStartsEachInputOnARowOfItsOwn) {
     ScratchDir dir;
     write_file(dir / "a.fnt", std::string(std::size_t{3} * 8, '\xFF'));
@@ -209,16 +227,21 @@ TEST(Font8Drawing, SheetStartsEachInputOnARowOfItsOwn) {
     const ToolRun ended =
         run_font8(dir.path(), {"sheet", "a.fnt", "b.fnt", "-o", "s.png", "--scale", "1", "--columns", "2"});
     ASSERT_EQ(ended.exit_status, 0) << ended.error_output;
+    const std::vector<SheetRow> rows =
+        rows_of({{0, std::vector<Glyph>(3, Glyph{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+                 {0, std::vector<Glyph>(2, Glyph{0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81})}},
+                2);
+    ASSERT_EQ(rows.size(), 3U);
+    ASSERT_TRUE(rows[1].line_below);
     const Picture picture = decode_png(dir / "s.png");
-    constexpr int GRID_X = 4 * 8 + 1;
-    ASSERT_EQ(picture.height, 1 + 3 * 9);
-    EXPECT_TRUE(shows(picture, 1, GRID_X, 1 + 9, Glyph{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(picture.at(GRID_X + 9, 1 + 9), 160) << "the gap where a fourth character of a.fnt would be";
-    EXPECT_TRUE(shows(picture, 1, GRID_X, 1 + 18, Glyph{0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81}));
-    for (const int x : {0, GRID_X, picture.width - 1}) {
-        EXPECT_EQ(picture.at(x, 9), 160) << "between rows of one input, at " << x;
-        EXPECT_EQ(picture.at(x, 18), 0) << "between the inputs, at " << x;
+    // Headers of one digit: the grid starts at unit y 1 + 8 + 4 = 13; the
+    // gap below row 2 is at 13 + 9 * 2 = 31, the one below row 1 at 22.
+    for (const int x : {0, picture.width - 1}) {
+        EXPECT_EQ(picture.at(x, 31), INK) << "between the inputs, at " << x;
+        EXPECT_EQ(picture.at(x, 22), GAP) << "between rows of one input, at " << x;
     }
+    EXPECT_TRUE(same_pixels(
+        picture, draw_page(page_of(rows, 1, 2, Numbering::hexadecimal), Numbering::hexadecimal), 1));
     EXPECT_EQ(itxt_texts(dir / "s.png"),
               (std::vector<std::string>{"Comment: row 1: a.fnt", "Comment: row 3: b.fnt"}));
 }

@@ -155,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"no command", {}, "font8: no command\n"},
         UsageCase{"unknown command", {"draw", "font.fnt"}, "font8: unknown command draw\n"},
-        UsageCase{
-            "build without output",
-            {"build", "font.fnt"},
-            "font8: build takes one INPUT_FONT, one SHEET.png or font source files, and -o FONT_FILE\n"},
+        UsageCase{"build without output",
+                  {"build", "font.fnt"},
+                  "font8: build takes one INPUT_FONT, a sheet's SHEET.png or its pages, or font source "
+                  "files, and -o FONT_FILE\n"},
         UsageCase{"build with a range backwards",
                   {"build", fixture("tiny.bdf").string(), "-o", "x.fnt", "--order", "unicode:0x7E-0x20"},
                   "font8: --order unicode:0x7E-0x20: a reversed range: 0x7E comes after 0x20\n"},
@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
             "show of an empty name", {"show", "font.fnt", ""}, "font8: an empty word is no file name\n"},
         UsageCase{"build with -o after --",
                   {"build", "font.fnt", "--", "-o", "x.fnt"},
-                  "font8: build takes one INPUT_FONT, one SHEET.png or font source files, and -o FONT_FILE; "
+                  "font8: build takes one INPUT_FONT, a sheet's SHEET.png or its pages, or font source "
+                  "files, and -o FONT_FILE; "
                   "-o comes after --, and words after -- are "
                   "names, not options\n"},
         UsageCase{

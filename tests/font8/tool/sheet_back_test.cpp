@@ -25,22 +25,27 @@ std::uint8_t& pixel_at(Picture& picture, int x, int y) {
                         static_cast<std::size_t>(x)];
 }
 
-// The left edge of the cell of character `index` on a sheet of one input, in
-// units: labels of four digits, then a gap.
-int cell_x(int index, int columns) {
-    return 33 + 9 * (index % columns);
+// Where the cells lie on the sheet of one font file of `characters` from
+// code 0: labels of four digits, headers of the columns' digits.
+SheetPlan plan_of(int characters, int scale, int columns) {
+    return page_of(rows_of({{0, std::vector<Glyph>(static_cast<std::size_t>(characters))}}, columns), scale,
+                   columns, Numbering::hexadecimal)
+        .plan;
 }
-int cell_y(int index, int columns) {
-    return 1 + 9 * (index / columns);
+
+// Pixel (x, y) of the first pixel of unit (x, y) of character `index`'s cell.
+int pixel_x(const SheetPlan& plan, int index, int x) {
+    return (plan.cell_x(index % plan.columns) + x) * plan.scale;
+}
+int pixel_y(const SheetPlan& plan, int index, int y) {
+    return (plan.cell_y(index / plan.columns) + y) * plan.scale;
 }
 
 // Paints unit (x, y) of character `index`'s cell at `level`, every pixel of its block.
-void paint_unit(Picture& picture, int scale, int columns, int index, int x, int y, std::uint8_t level) {
-    for (int py = 0; py < scale; ++py) {
-        for (int px = 0; px < scale; ++px) {
-            pixel_at(picture, (cell_x(index, columns) + x) * scale + px,
-                     (cell_y(index, columns) + y) * scale + py) = level;
-        }
+void paint_unit(Picture& picture, const SheetPlan& plan, int index, int x, int y, std::uint8_t level) {
+    for (int py = 0; py < plan.scale; ++py) {
+        for (int px = 0; px < plan.scale; ++px)
+            pixel_at(picture, pixel_x(plan, index, x) + px, pixel_y(plan, index, y) + py) = level;
     }
 }
 
@@ -121,7 +126,7 @@ TEST_P(Font8SheetEdit, ChangesExactlyThatBit) {
     Picture picture = decode_png(dir / "s.png");
     const bool was_set =
         (static_cast<std::uint8_t>(font[std::size_t{8} * edit.index + edit.byte]) & edit.bit) != 0;
-    paint_unit(picture, 3, 16, edit.index, edit.x, edit.y, was_set ? 255 : 0);
+    paint_unit(picture, plan_of(50, 3, 16), edit.index, edit.x, edit.y, was_set ? PAPER : INK);
     ASSERT_TRUE(save_png(dir / "edited.png", picture, PngForm::gray, font8_chunk(dir / "s.png")));
     const ToolRun run = run_font8(dir.path(), {"build", "edited.png", "-o", "back.fnt"});
     ASSERT_EQ(run.exit_status, 0) << run.error_output;
@@ -210,6 +215,13 @@ void save_bad(const fs::path& dir, const Picture& picture, bool keep_chunk = tru
                          keep_chunk ? font8_chunk(dir / "s.png") : std::nullopt));
 }
 
+// The sheet with one pixel made ink.
+void save_with_ink_at(const fs::path& dir, int x, int y) {
+    Picture picture = sheet_picture(dir);
+    pixel_at(picture, x, y) = INK;
+    save_bad(dir, picture);
+}
+
 // `picture` moved `right` and `down` pixels, keeping its size, gap where nothing was.
 Picture shifted(const Picture& picture, int right, int down) {
     Picture moved = picture;
@@ -259,7 +271,9 @@ TEST_P(Font8SheetRefusal, NamesWhatIsWrong) {
     EXPECT_FALSE(fs::exists(dir / "out.fnt"));
 }
 
-const std::vector<std::string> SHEET_OPTIONS = {"--scale", "2", "--columns", "8"};
+// The sheet of "font.fnt": 40 characters at scale 2 in 8 columns, labels of
+// four digits and headers of one: 110 x 59 units, 220 x 118 pixels.
+const SheetPlan SHEET = plan_of(40, 2, 8);
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, Font8SheetRefusal,
@@ -267,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AntiAliased",
                 [](const fs::path& dir) {
                     Picture picture = sheet_picture(dir);
-                    paint_unit(picture, 2, 8, 9, 3, 5, 128);
+                    paint_unit(picture, SHEET, 9, 3, 5, 128);
                     save_bad(dir, picture);
                 },
                 {},
@@ -276,22 +290,45 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotUniform",
                 [](const fs::path& dir) {
                     Picture picture = sheet_picture(dir);
-                    const std::uint8_t level = picture.at((33 + 9 * 2 + 4) * 2 + 1, (1 + 9 * 1 + 7) * 2 + 1);
-                    pixel_at(picture, (33 + 9 * 2 + 4) * 2 + 1, (1 + 9 * 1 + 7) * 2 + 1) =
-                        level == 0 ? 255 : 0;
+                    const int x = pixel_x(SHEET, 10, 4) + 1;
+                    const int y = pixel_y(SHEET, 10, 7) + 1;
+                    pixel_at(picture, x, y) = picture.at(x, y) == INK ? PAPER : INK;
                     save_bad(dir, picture);
                 },
                 {},
                 "character 0x000A: pixel (4, 7) of its cell, counted from 0 at the top left, is not one tone "
                 "across its 2 x 2 pixels: the sheet is shifted or scaled, or an edit missed the grid"},
+        // The gap right of the first cell, level with its row 3: unit (38 + 8, 14 + 3).
         Refusal{"InkInAGap",
                 [](const fs::path& dir) {
                     Picture picture = sheet_picture(dir);
-                    pixel_at(picture, (33 + 8) * 2, 3 * 2) = 0;
+                    pixel_at(picture, pixel_x(SHEET, 0, 8), pixel_y(SHEET, 0, 3)) = INK;
                     save_bad(dir, picture);
                 },
                 {},
-                "ink outside the cells at pixel (82, 6) of the sheet: each character's 8 x 8 cell is all it "
+                "ink outside the cells at pixel (92, 34) of the sheet: each character's 8 x 8 cell is all it "
+                "holds"},
+        // The margin left of the first label, and above the headers.
+        Refusal{"InkInTheLeftMargin",
+                [](const fs::path& dir) { save_with_ink_at(dir, 1, pixel_y(SHEET, 0, 3)); },
+                {},
+                "ink outside the cells at pixel (1, 34) of the sheet: each character's 8 x 8 cell is all it "
+                "holds"},
+        Refusal{"InkInTheTopMargin",
+                [](const fs::path& dir) { save_with_ink_at(dir, pixel_x(SHEET, 0, 0), 1); },
+                {},
+                "ink outside the cells at pixel (76, 1) of the sheet: each character's 8 x 8 cell is all it "
+                "holds"},
+        // The gaps between the labels and the grid, and between the headers and the grid.
+        Refusal{"InkRightOfTheLabels",
+                [](const fs::path& dir) { save_with_ink_at(dir, 2 * (1 + 32), pixel_y(SHEET, 0, 3)); },
+                {},
+                "ink outside the cells at pixel (66, 34) of the sheet: each character's 8 x 8 cell is all it "
+                "holds"},
+        Refusal{"InkBelowTheHeaders",
+                [](const fs::path& dir) { save_with_ink_at(dir, pixel_x(SHEET, 0, 0), 2 * (1 + 8)); },
+                {},
+                "ink outside the cells at pixel (76, 18) of the sheet: each character's 8 x 8 cell is all it "
                 "holds"},
         Refusal{
             "Cropped",
@@ -300,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                 save_bad(dir, cropped(picture, picture.width - 2, picture.height));
             },
             {},
-            "208 x 92 pixels make no sheet of scale 2 and 8 columns: cropped or scaled, or drawn with other "
+            "218 x 118 pixels make no sheet of scale 2 and 8 columns: cropped or scaled, or drawn with other "
             "--scale and --columns"},
         Refusal{"CroppedByARow",
                 [](const fs::path& dir) {
@@ -308,30 +345,28 @@ INSTANTIATE_TEST_SUITE_P(
                     save_bad(dir, cropped(picture, picture.width, picture.height - 18));
                 },
                 {},
-                "210 x 74 pixels hold 4 rows of cells where the sheet had 5: cropped or scaled"},
+                "220 x 100 pixels hold 4 rows of cells where the sheet had 5: cropped or scaled"},
         Refusal{
             "Scaled",
             [](const fs::path& dir) { save_bad(dir, doubled(sheet_picture(dir))); },
             {},
-            "420 x 184 pixels make no sheet of scale 2 and 8 columns: cropped or scaled, or drawn with other "
+            "440 x 236 pixels make no sheet of scale 2 and 8 columns: cropped or scaled, or drawn with other "
             "--scale and --columns"},
         Refusal{"ShiftedByAPixel",
                 [](const fs::path& dir) { save_bad(dir, shifted(sheet_picture(dir), 1, 0)); },
                 {},
-                "character 0x0000: pixel (0, 0) of its cell, counted from 0 at the top left, is neither dark "
-                "nor light "
-                "(level 160): ink is darker than 25%, paper lighter than 75%"},
+                "the sheet is shifted off its grid by 1 pixel right and 0 pixels down from where font8 drew "
+                "it: move it back"},
         Refusal{"ShiftedByAUnit",
                 [](const fs::path& dir) { save_bad(dir, shifted(sheet_picture(dir), 0, 2)); },
                 {},
-                "character 0x0000: pixel (0, 0) of its cell, counted from 0 at the top left, is neither dark "
-                "nor light "
-                "(level 160): ink is darker than 25%, paper lighter than 75%"},
+                "the sheet is shifted off its grid by 0 pixels right and 2 pixels down from where font8 drew "
+                "it: move it back"},
         Refusal{
             "WrongOptionsWithoutChunk",
             [](const fs::path& dir) { save_bad(dir, sheet_picture(dir), false); },
             {"--scale", "2", "--columns", "9"},
-            "210 x 92 pixels make no sheet of scale 2 and 9 columns: cropped or scaled, or drawn with other "
+            "220 x 118 pixels make no sheet of scale 2 and 9 columns: cropped or scaled, or drawn with other "
             "--scale and --columns"},
         Refusal{"InkInAnEmptyPlace",
                 [](const fs::path& dir) {
@@ -341,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   .exit_status,
                               0);
                     Picture picture = sheet_picture(dir);
-                    paint_unit(picture, 2, 8, 38, 2, 2, 0);
+                    paint_unit(picture, SHEET, 38, 2, 2, INK);
                     save_bad(dir, picture);
                 },
                 {},
@@ -378,23 +413,22 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& dir) {
                     ASSERT_TRUE(save_png(
                         dir / "bad.png", sheet_picture(dir), PngForm::gray,
-                        "version 1\nscale 2\ncolumns 8\nlayout rows\nfirst 0\ninput 0 4294967296 8\n"));
+                        "version 2\nscale 2\ncolumns 8\nlayout rows\nfirst 0\ninput 0 4294967296 8\n"));
                 },
                 {},
-                "210 x 92 pixels hold 5 rows of cells where the sheet had 536870912: cropped or scaled"},
-        Refusal{
-            "TooLarge",
-            [](const fs::path& dir) {
-                // The sheet's header made 1,000,000 x 2,000 pixels, more than any sheet.
-                std::string bytes = read_file(dir / "s.png");
-                bytes.replace(16, 8, std::string("\x00\x0F\x42\x40\x00\x00\x07\xD0", 8));
-                const auto* header = reinterpret_cast<const Bytef*>(bytes.data() + 12);
-                const uLong crc = crc32(0, header, 17);
-                for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i) & 0xFF);
-                write_file(dir / "bad.png", bytes);
-            },
-            {},
-            "1000000 x 2000 pixels, more than any sheet font8 draws (1000000 a side, 1073741824 in all)"}),
+                "220 x 118 pixels hold 5 rows of cells where the sheet had 536870912: cropped or scaled"},
+        Refusal{"TooLarge",
+                [](const fs::path& dir) {
+                    // The sheet's header made 1,000,000 x 2,000 pixels, more than any sheet.
+                    std::string bytes = read_file(dir / "s.png");
+                    bytes.replace(16, 8, std::string("\x00\x0F\x42\x40\x00\x00\x07\xD0", 8));
+                    const auto* header = reinterpret_cast<const Bytef*>(bytes.data() + 12);
+                    const uLong crc = crc32(0, header, 17);
+                    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i) & 0xFF);
+                    write_file(dir / "bad.png", bytes);
+                },
+                {},
+                "1000000 x 2000 pixels, more than any sheet font8 draws (1073741824 in all)"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

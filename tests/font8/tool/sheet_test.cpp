@@ -1,5 +1,7 @@
 // font8 sheet: the PNG it draws of font files and of font source files,
-// decoded back pixel by pixel.
+// decoded and compared pixel by pixel with the sheet that the tests' own
+// geometry draws: margin, column headers, row labels, cells and the lines
+// between inputs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,36 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Glyph hexdigit(int digit) {
-    const std::string sample = read_file(fs::path(FONT8_TEST_DIR) / "../../examples/hexdigits.fnt");
-    Glyph glyph{};
-    std::copy_n(sample.begin() + std::ptrdiff_t{"0123456789ABCDEF"[digit]} * 8, 8, glyph.begin());
-    return glyph;
+const fs::path EXAMPLES = fs::path(FONT8_TEST_DIR) / "../../examples";
+
+// The one page of `inputs` at that scale and columns, labelled in hexadecimal.
+Picture expected_sheet(const std::vector<SheetInput>& inputs, int scale, int columns) {
+    return draw_page(page_of(rows_of(inputs, columns), scale, columns, Numbering::hexadecimal),
+                     Numbering::hexadecimal);
 }
 
-// Every cell of the sheet holds its character's pixels, and every row its
-// label: the code of its first character in four hexadecimal digits.
-void expect_sheet_of(const Picture& picture, const std::string& font, int scale, int columns) {
-    const int characters = static_cast<int>(font.size() / 8);
-    const int rows = (characters + columns - 1) / columns;
-    ASSERT_EQ(picture.width, (4 * 8 + 1 + 9 * columns) * scale);
-    ASSERT_EQ(picture.height, (1 + 9 * rows) * scale);
-    for (int i = 0; i < characters; ++i) {
-        Glyph glyph{};
-        std::copy_n(font.begin() + std::ptrdiff_t{i} * 8, 8, glyph.begin());
-        EXPECT_TRUE(shows(picture, scale, 33 + 9 * (i % columns), 1 + 9 * (i / columns), glyph))
-            << "character " << i;
-    }
-    for (int row = 0; row < rows; ++row) {
-        const int code = row * columns;
-        for (int digit = 0; digit < 4; ++digit) {
-            EXPECT_TRUE(
-                shows(picture, scale, 8 * digit, 1 + 9 * row, hexdigit(code >> (4 * (3 - digit)) & 15)))
-                << "label of row " << row;
-        }
-    }
-}
-
+// 300 characters in rows of 20: 15 rows, labels of four digits, headers of two (0x13 the last).
 TEST(Font8Sheet, HasThePixelsOfTheFontFileAtTheScaleAndColumnsAskedFor) {
     ScratchDir dir;
     const std::string font = font_bytes(std::size_t{300} * 8, 7);
@@ -51,10 +32,13 @@ TEST(Font8Sheet, HasThePixelsOfTheFontFileAtTheScaleAndColumnsAskedFor) {
         run_font8(dir.path(), {"sheet", "font.fnt", "-o", "sheet.png", "--scale", "3", "--columns", "20"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.error_output, "");
-    expect_sheet_of(decode_png(dir / "sheet.png"), font, 3, 20);
+    EXPECT_TRUE(same_pixels(decode_png(dir / "sheet.png"), expected_sheet({{0, glyphs_of(font)}}, 3, 20), 3));
+    EXPECT_EQ(font8_chunk(dir / "sheet.png"),
+              "version 2\nscale 3\ncolumns 20\nlayout rows\nfirst 0\ninput 0 300 8\n");
 }
 
-// By default at scale 4 in 32 columns: five files, read back to the end of data.
+// By default at scale 4 in 32 columns: five files, each an input on rows of
+// its own under a line, read back to the end of data.
 TEST(Font8Sheet, OfFontSourceFilesIsThatOfTheirFontFile) {
     ScratchDir dir;
     const std::string font = font_bytes(4 * 16384 + 8 * 100 + 5, 8);
@@ -64,31 +48,31 @@ TEST(Font8Sheet, OfFontSourceFilesIsThatOfTheirFontFile) {
                                      "-o", "files.png"})
                   .exit_status,
               0);
-    std::string padded = font;
-    padded.append(3, '\0');  // the partial last character, as the sheet draws it
-    expect_sheet_of(decode_png(dir / "files.png"), padded, 4, 32);
+    std::vector<SheetInput> files;
+    for (std::uint32_t file = 0; file < 5; ++file)
+        files.push_back({2048 * file, glyphs_of(font.substr(std::size_t{16384} * file, 16384))});
+    EXPECT_TRUE(same_pixels(decode_png(dir / "files.png"), expected_sheet(files, 4, 32), 4));
 }
 
-// The README's picture is what sheet draws of the sample font today, and reads back into it.
+// The README's picture is what sheet draws of the sample font today, as the
+// format lays it out, and reads back into it.
 TEST(Font8Sheet, OfTheSampleFontIsTheReadmesPicture) {
     ScratchDir dir;
-    const fs::path examples = fs::path(FONT8_TEST_DIR) / "../../examples";
-    ASSERT_EQ(run_font8(dir.path(), {"sheet", (examples / "hexdigits.fnt").string(), "-o", "drawn.png",
+    ASSERT_EQ(run_font8(dir.path(), {"sheet", (EXAMPLES / "hexdigits.fnt").string(), "-o", "drawn.png",
                                      "--columns", "16"})
                   .exit_status,
               0);
-    const Picture kept = decode_png(examples / "hexdigits.png");
-    const Picture drawn = decode_png(dir / "drawn.png");
-    EXPECT_EQ(kept.width, drawn.width);
-    EXPECT_EQ(kept.height, drawn.height);
-    EXPECT_TRUE(kept.gray == drawn.gray)
+    const Picture kept = decode_png(EXAMPLES / "hexdigits.png");
+    EXPECT_TRUE(same_pixels(decode_png(dir / "drawn.png"), kept, 4))
         << "examples/hexdigits.png is not what sheet draws: redraw it with "
            "font8 sheet examples/hexdigits.fnt -o examples/hexdigits.png --columns 16";
-    EXPECT_EQ(font8_chunk(examples / "hexdigits.png"), font8_chunk(dir / "drawn.png"));
+    EXPECT_TRUE(
+        same_pixels(kept, expected_sheet({{0, glyphs_of(read_file(EXAMPLES / "hexdigits.fnt"))}}, 4, 16), 4));
+    EXPECT_EQ(font8_chunk(EXAMPLES / "hexdigits.png"), font8_chunk(dir / "drawn.png"));
     ASSERT_EQ(
-        run_font8(dir.path(), {"build", (examples / "hexdigits.png").string(), "-o", "back.fnt"}).exit_status,
+        run_font8(dir.path(), {"build", (EXAMPLES / "hexdigits.png").string(), "-o", "back.fnt"}).exit_status,
         0);
-    EXPECT_EQ(read_file(dir / "back.fnt"), read_file(examples / "hexdigits.fnt"));
+    EXPECT_EQ(read_file(dir / "back.fnt"), read_file(EXAMPLES / "hexdigits.fnt"));
 }
 
 }  // namespace

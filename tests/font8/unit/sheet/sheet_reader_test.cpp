@@ -1,8 +1,9 @@
-// The sheet reader over a stand-in system, on PNGs that this test draws and
-// encodes with libpng itself, apart from font8's sheet writer: the grid,
-// the tones at their thresholds, the metadata chunk or the options in its
-// place, every refusal with its message, and the chunk walk at each way a
-// file can be cut.
+// The sheet reader over a stand-in system, on PNGs that this test draws by
+// the tests' own geometry (sheet_geometry.h) and encodes with libpng itself,
+// apart from font8's sheet writer: the grid, the labels and headers read as
+// data, sheets of version 1, the tones at their thresholds, the metadata
+// chunk or the options in its place, every refusal with its message, and
+// the chunk walk at each way a file can be cut.
 #include "sheet/sheet_reader.h"
 
 #include <png.h>
@@ -21,6 +22,7 @@
 #include "core/failure.h"
 #include "fake_system.h"
 #include "sample_glyphs.h"
+#include "sheet_geometry.h"
 #include "test_support.h"
 
 namespace font8 {
@@ -29,96 +31,103 @@ namespace {
 using font2c::testing::NameFromWhat;
 using testing::Bytes;
 using testing::FakeSystem;
+using testing::GAP;
+using testing::INK;
+using testing::Numbering;
+using testing::PAPER;
+using testing::SheetPlan;
+using testing::SheetRow;
 using namespace testing::glyphs;
-
-// The levels drawn, as font8 draws them; the gap's is neither ink nor paper.
-constexpr std::uint8_t BLACK = 0;
-constexpr std::uint8_t WHITE = 255;
-constexpr std::uint8_t GRAY = 160;
 
 constexpr Bytes FULL = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr Bytes BLANK = {};
 
-// A picture in 8-bit gray, with an alpha channel where `alpha` is not empty.
-struct Picture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> gray;
-    std::vector<std::uint8_t> alpha;
+// What of a sheet is cropped off.
+enum class Cropped { nothing, labels, headers, both };
 
-    std::uint8_t& at(std::uint32_t x, std::uint32_t y) { return gray[std::size_t{y} * width + x]; }
-};
-
-// A sheet as font8 lays one out, in units of `scale` pixels: labels
-// `label_symbols` x 8 units wide (left in the gap's gray, as the reader
-// never looks at them), a unit of gap, then `rows` rows of `columns` cells
-// of 8 x 8 units, with a unit of gap around each.
+// A sheet as font8 lays one out, drawn by the tests' own geometry: its rows
+// of cells with their labels and the columns' headers (cropped off as
+// asked), in version 2 or, without headers, in version 1. Then edited unit
+// by unit; an opacity other than whole adds an alpha channel.
 class DrawnSheet {
 public:
-    DrawnSheet(std::uint32_t scale, std::uint32_t columns, std::uint32_t rows,
-               std::uint32_t label_symbols = 4)
-        : scale_(scale), grid_x_(label_symbols * 8 + 1) {
-        picture_.width = (grid_x_ + columns * 9) * scale;
-        picture_.height = (1 + rows * 9) * scale;
-        picture_.gray.assign(std::size_t{picture_.width} * picture_.height, GRAY);
+    DrawnSheet(int scale, int columns, const std::vector<SheetRow>& rows, Cropped cropped = Cropped::nothing,
+               int version = 2)
+        : page_(testing::page_of(rows, scale, columns, Numbering::hexadecimal)) {
+        page_.plan.version = version;
+        if (version < 2 || cropped == Cropped::headers || cropped == Cropped::both)
+            page_.plan.header_symbols = 0;
+        if (cropped == Cropped::labels || cropped == Cropped::both) page_.plan.label_symbols = 0;
+        picture_ = testing::draw_page(page_, Numbering::hexadecimal);
     }
 
-    // Unit (x, y) of the sheet, all its pixels; of an opacity other than
-    // whole, an alpha channel is added.
-    void fill_unit(std::uint32_t x, std::uint32_t y, std::uint8_t level, std::uint8_t alpha = 255) {
-        if (alpha != 255 && picture_.alpha.empty()) picture_.alpha.assign(picture_.gray.size(), 255);
-        for (std::uint32_t dy = 0; dy < scale_; ++dy) {
-            for (std::uint32_t dx = 0; dx < scale_; ++dx) {
-                const std::size_t pixel = index_of(x * scale_ + dx, y * scale_ + dy);
-                picture_.gray[pixel] = level;
-                if (!picture_.alpha.empty()) picture_.alpha[pixel] = alpha;
-            }
+    const SheetPlan& plan() const { return page_.plan; }
+
+    void fill_unit(int x, int y, std::uint8_t level, std::uint8_t alpha = 255) {
+        testing::fill_unit(picture_, plan().scale, x, y, level);
+        if (alpha == 255 && alpha_.empty()) return;
+        if (alpha_.empty()) alpha_.assign(picture_.gray.size(), 255);
+        for (int dy = 0; dy < plan().scale; ++dy) {
+            for (int dx = 0; dx < plan().scale; ++dx)
+                alpha_[index_of(x * plan().scale + dx, y * plan().scale + dy)] = alpha;
         }
     }
 
     // The unit of pixel (x, y) of the cell at `row` and `column`.
-    std::uint32_t unit_x(std::uint32_t column, std::uint32_t x) const { return grid_x_ + column * 9 + x; }
-    static std::uint32_t unit_y(std::uint32_t row, std::uint32_t y) { return 1 + row * 9 + y; }
+    int unit_x(int column, int x) const { return plan().cell_x(column) + x; }
+    int unit_y(int row, int y) const { return plan().cell_y(row) + y; }
 
-    void cell(std::uint32_t row, std::uint32_t column, const Bytes& glyph) {
-        for (std::uint32_t y = 0; y < 8; ++y) {
-            for (std::uint32_t x = 0; x < 8; ++x)
-                fill_unit(unit_x(column, x), unit_y(row, y), (glyph[y] & (0x80U >> x)) != 0 ? BLACK : WHITE);
-        }
+    void cell(int row, int column, const Bytes& glyph) {
+        testing::draw_glyph(picture_, plan().scale, unit_x(column, 0), unit_y(row, 0), glyph);
     }
 
-    // `glyphs` in cells from the top left, `columns` a row, from row `row`.
-    void cells(const std::vector<Bytes>& glyphs, std::uint32_t columns, std::uint32_t row = 0) {
-        for (std::uint32_t i = 0; i < glyphs.size(); ++i) cell(row + i / columns, i % columns, glyphs[i]);
+    // Symbol `symbol` of the label of row `row` drawn as `glyph`.
+    void label_symbol(int row, int symbol, const Bytes& glyph) {
+        testing::draw_glyph(picture_, plan().scale, plan().label_x() + 8 * symbol, unit_y(row, 0), glyph);
+    }
+
+    // Symbol `symbol` of the header of column `column` drawn as `glyph`.
+    void header_symbol(int column, int symbol, const Bytes& glyph) {
+        testing::draw_glyph(picture_, plan().scale, unit_x(column, 0), plan().header_y() + 8 * symbol, glyph);
     }
 
     // The gap below row `row` in ink across the sheet, as below an input that another follows.
-    void line_below(std::uint32_t row) {
-        for (std::uint32_t x = 0; x < picture_.width / scale_; ++x) fill_unit(x, unit_y(row, 8), BLACK);
+    void line_below(int row) {
+        for (int x = 0; x < plan().width_units(); ++x) fill_unit(x, unit_y(row, 8), INK);
     }
 
-    Picture& picture() { return picture_; }
+    testing::Picture& picture() { return picture_; }
+    const testing::Picture& picture() const { return picture_; }
+    const std::vector<std::uint8_t>& alpha() const { return alpha_; }
 
 private:
-    std::size_t index_of(std::uint32_t x, std::uint32_t y) const {
-        return std::size_t{y} * picture_.width + x;
+    std::size_t index_of(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_.width) +
+               static_cast<std::size_t>(x);
     }
 
-    std::uint32_t scale_;
-    std::uint32_t grid_x_;
-    Picture picture_;
+    testing::SheetPage page_;
+    testing::Picture picture_;
+    std::vector<std::uint8_t> alpha_;
 };
+
+// Rows of `glyphs` from `first_code`, `columns` a row.
+std::vector<SheetRow> rows_of(std::uint32_t first_code, const std::vector<Bytes>& glyphs, int columns) {
+    return testing::rows_of({testing::SheetInput{first_code, glyphs}}, columns);
+}
 
 // How a paint program may save a sheet again.
 enum class PngForm { gray, gray_alpha, transparent_paper, rgb, gray16, palette, interlaced };
 
-// The bytes of a row of `picture` in `form`.
-std::vector<png_byte> row_bytes(const Picture& picture, std::uint32_t y, PngForm form) {
+// The bytes of a row of the sheet in `form`.
+std::vector<png_byte> row_bytes(const DrawnSheet& sheet, int y, PngForm form) {
     std::vector<png_byte> row;
-    for (std::uint32_t x = 0; x < picture.width; ++x) {
-        const std::size_t at = std::size_t{y} * picture.width + x;
-        const png_byte gray = picture.gray[at];
-        const png_byte alpha = picture.alpha.empty() ? 255 : picture.alpha[at];
+    const testing::Picture& picture = sheet.picture();
+    for (int x = 0; x < picture.width; ++x) {
+        const png_byte gray = picture.at(x, y);
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                               static_cast<std::size_t>(x);
+        const png_byte alpha = sheet.alpha().empty() ? 255 : sheet.alpha()[at];
         switch (form) {
             case PngForm::gray:
             case PngForm::interlaced:
@@ -152,7 +161,7 @@ void append_png_bytes(png_structp png, png_bytep data, png_size_t size) {
 void flush_nothing(png_structp /*png*/) {}
 
 // libpng's errors jump back here: only pointers live in this frame.
-bool encode(png_structp png, png_infop info, const Picture& picture, PngForm form, png_bytepp rows,
+bool encode(png_structp png, png_infop info, const testing::Picture& picture, PngForm form, png_bytepp rows,
             png_textp text, std::string* out) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
     png_set_write_fn(png, out, append_png_bytes, flush_nothing);
@@ -161,7 +170,8 @@ bool encode(png_structp png, png_infop info, const Picture& picture, PngForm for
         color_type = PNG_COLOR_TYPE_GRAY_ALPHA;
     if (form == PngForm::rgb) color_type = PNG_COLOR_TYPE_RGB;
     if (form == PngForm::palette) color_type = PNG_COLOR_TYPE_PALETTE;
-    png_set_IHDR(png, info, picture.width, picture.height, form == PngForm::gray16 ? 16 : 8, color_type,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 form == PngForm::gray16 ? 16 : 8, color_type,
                  form == PngForm::interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (form == PngForm::palette) {
@@ -180,11 +190,11 @@ bool encode(png_structp png, png_infop info, const Picture& picture, PngForm for
     return true;
 }
 
-// `picture` as a PNG of `form`, with a tEXt "font8" chunk of `font8_text` when given.
-std::string png_of(const Picture& picture, PngForm form = PngForm::gray,
+// The sheet as a PNG of `form`, with a tEXt "font8" chunk of `font8_text` when given.
+std::string png_of(const DrawnSheet& sheet, PngForm form = PngForm::gray,
                    const std::optional<std::string>& font8_text = std::nullopt) {
-    std::vector<std::vector<png_byte>> rows;
-    for (std::uint32_t y = 0; y < picture.height; ++y) rows.push_back(row_bytes(picture, y, form));
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(sheet.picture().height));
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = row_bytes(sheet, static_cast<int>(y), form);
     std::vector<png_bytep> row_pointers(rows.size());
     std::transform(rows.begin(), rows.end(), row_pointers.begin(),
                    [](std::vector<png_byte>& row) { return row.data(); });
@@ -196,7 +206,7 @@ std::string png_of(const Picture& picture, PngForm form = PngForm::gray,
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     const bool encoded =
-        encode(png, info, picture, form, row_pointers.data(), font8_text ? &text : nullptr, &bytes);
+        encode(png, info, sheet.picture(), form, row_pointers.data(), font8_text ? &text : nullptr, &bytes);
     png_destroy_write_struct(&png, &info);
     EXPECT_TRUE(encoded);
     return bytes;
@@ -204,9 +214,10 @@ std::string png_of(const Picture& picture, PngForm form = PngForm::gray,
 
 // What sheet writes in its chunk: how it drew the sheet, then a line of each input (`inputs`).
 std::string chunk_text(std::uint32_t scale, std::uint32_t columns, const std::string& inputs,
-                       const std::string& layout = "rows", std::uint32_t first = 0) {
-    return "version 1\nscale " + std::to_string(scale) + "\ncolumns " + std::to_string(columns) +
-           "\nlayout " + layout + "\nfirst " + std::to_string(first) + "\n" + inputs;
+                       const std::string& layout = "rows", std::uint32_t first = 0, int version = 2) {
+    return "version " + std::to_string(version) + "\nscale " + std::to_string(scale) + "\ncolumns " +
+           std::to_string(columns) + "\nlayout " + layout + "\nfirst " + std::to_string(first) + "\n" +
+           inputs;
 }
 
 SheetContents read(const std::string& png, const SheetGuess& guess = {}) {
@@ -265,16 +276,35 @@ struct ReadInput {
     return ::testing::AssertionSuccess();
 }
 
-// Five characters in rows of three at scale 2: the last row's third place is empty.
+// Five characters from 0x41 in rows of three at scale 2: the last row's
+// third place is empty. Labels "0041" and "0044", headers "0" to "2": the
+// grid's first gap at unit (37, 13), the sheet 65 x 32 units, 130 x 64 pixels.
 const std::vector<Bytes> FIVE = {L_SHAPE, BOTTOM_RIGHT, FULL, BLANK, SECOND_OF_TOP_ROW};
 
-DrawnSheet five_sheet() {
-    DrawnSheet sheet(2, 3, 2);
-    sheet.cells(FIVE, 3);
-    return sheet;
+DrawnSheet five_sheet(Cropped cropped = Cropped::nothing, int version = 2) {
+    return DrawnSheet(2, 3, rows_of(0x41, FIVE, 3), cropped, version);
 }
 
 const std::string FIVE_CHUNK = chunk_text(2, 3, "input 65 5 8\n");
+
+SheetGuess guess_of(std::uint32_t scale, std::uint32_t columns,
+                    std::optional<std::uint32_t> from = std::nullopt,
+                    std::optional<std::uint64_t> count = std::nullopt) {
+    SheetGuess guess;
+    guess.scale = scale;
+    guess.columns = columns;
+    guess.from = from;
+    guess.count = count;
+    return guess;
+}
+
+TEST(SheetReader, DrawsTheFiveSheetWhereTheFormatSaysByHand) {
+    const DrawnSheet sheet = five_sheet();
+    EXPECT_EQ(sheet.picture().width, 130);
+    EXPECT_EQ(sheet.picture().height, 64);
+    EXPECT_EQ(sheet.unit_x(0, 0), 38);
+    EXPECT_EQ(sheet.unit_y(1, 0), 23);
+}
 
 struct FormCase {
     const char* what;
@@ -284,11 +314,11 @@ struct FormCase {
 class SavedAgain : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(SavedAgain, ReadsTheSameCharacters) {
-    DrawnSheet sheet = five_sheet();
-    const SheetContents read_back = read(png_of(sheet.picture(), GetParam().form, FIVE_CHUNK));
+    const SheetContents read_back = read(png_of(five_sheet(), GetParam().form, FIVE_CHUNK));
     EXPECT_TRUE(holds(read_back, {{65, FIVE}}));
     EXPECT_EQ(read_back.metadata.scale, 2U);
     EXPECT_EQ(read_back.metadata.columns, 3U);
+    EXPECT_EQ(read_back.codes_without_labels, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(SheetReader, SavedAgain,
@@ -301,48 +331,145 @@ INSTANTIATE_TEST_SUITE_P(SheetReader, SavedAgain,
                          NameFromWhat());
 
 TEST(SheetReader, ReadsInputsBelowEachOtherWithWhatTheChunkTells) {
-    // Two characters of one input, then four of another, its last of 5 bytes: three rows of cells.
-    DrawnSheet sheet(1, 3, 3, 6);
-    sheet.cells({L_SHAPE, FULL}, 3);
-    sheet.line_below(0);
-    sheet.cells({BOTTOM_RIGHT, BLANK, SECOND_OF_TOP_ROW, L_SHAPE}, 3, 1);
-    const SheetContents read_back = read(png_of(
-        sheet.picture(), PngForm::gray, chunk_text(1, 3, "input 65 2 8\ninput 65536 4 5\n", "columns", 32)));
+    // Two characters of one input, then four of another, its last of 5 bytes:
+    // three rows of cells, labels of five digits (0x10000 the widest).
+    const DrawnSheet sheet(
+        1, 3,
+        testing::rows_of({{65, {L_SHAPE, FULL}}, {65536, {BOTTOM_RIGHT, BLANK, SECOND_OF_TOP_ROW, L_SHAPE}}},
+                         3));
+    ASSERT_EQ(sheet.plan().label_symbols, 5);
+    const SheetContents read_back = read(
+        png_of(sheet, PngForm::gray, chunk_text(1, 3, "input 65 2 8\ninput 65536 4 5\n", "columns", 32)));
     EXPECT_TRUE(holds(
         read_back, {{65, {L_SHAPE, FULL}}, {65536, {BOTTOM_RIGHT, BLANK, SECOND_OF_TOP_ROW, L_SHAPE}, 5}}));
     EXPECT_EQ(read_back.metadata.layout, PixelLayout::columns);
     EXPECT_EQ(read_back.metadata.first, 32U);
 }
 
-TEST(SheetReader, NeverReadsTheLabels) {
-    DrawnSheet sheet = five_sheet();
-    for (std::uint32_t y = 0; y < sheet.picture().height; ++y) {
-        for (std::uint32_t x = 0; x < 64; ++x) sheet.picture().at(x, y) = (x + y) % 2 == 0 ? BLACK : WHITE;
+// Without the chunk, the labels give the codes: --from and --first agree,
+// or, with the labels there, --first alone does not move them.
+TEST(SheetReader, ReadsTheCodesFromTheLabels) {
+    const std::string png = png_of(five_sheet());
+    for (const auto& [from, first] : {std::pair<std::optional<std::uint32_t>, std::uint32_t>{std::nullopt, 0},
+                                      {0x41, 0},
+                                      {0x20, 0x41},
+                                      {std::nullopt, 0x100}}) {
+        SheetGuess guess = guess_of(2, 3, from);
+        guess.first = first;
+        const SheetContents read_back = read(png, guess);
+        EXPECT_TRUE(holds(read_back, {{0x41, FIVE}})) << first;
+        EXPECT_EQ(read_back.codes_without_labels, std::nullopt);
     }
-    EXPECT_TRUE(holds(read(png_of(sheet.picture(), PngForm::gray, FIVE_CHUNK)), {{65, FIVE}}));
 }
 
-// Without the chunk: the options that sheet took say how it was drawn.
-TEST(SheetReader, WithoutItsChunkFindsTheLastRowsCharacters) {
-    DrawnSheet sheet = five_sheet();
-    SheetGuess guess;
-    guess.scale = 2;
-    guess.columns = 3;
-    guess.from = 0x41;
-    EXPECT_TRUE(holds(read(png_of(sheet.picture()), guess), {{0x41, FIVE}}));
-    guess.first = 0x100;  // codes from the font file's first, past --from
-    EXPECT_TRUE(holds(read(png_of(sheet.picture()), guess), {{0x100, FIVE}}));
-    guess.count = 5;
-    EXPECT_TRUE(holds(read(png_of(sheet.picture()), guess), {{0x100, FIVE}}));
+// Inputs told apart by their labels, without the chunk: a label that does
+// not go on from the row above, a row ending early, or the line below an input.
+struct InputsCase {
+    const char* what;
+    std::vector<testing::SheetInput> inputs;
+    bool line;
+};
+
+class InputsByTheirLabels : public ::testing::TestWithParam<InputsCase> {};
+
+TEST_P(InputsByTheirLabels, AreReadWithoutTheChunk) {
+    std::vector<SheetRow> rows = testing::rows_of(GetParam().inputs, 3);
+    rows.front().line_below = GetParam().line;
+    const SheetContents read_back = read(png_of(DrawnSheet(2, 3, rows)), guess_of(2, 3));
+    std::vector<ReadInput> expected(GetParam().inputs.size());
+    std::transform(GetParam().inputs.begin(), GetParam().inputs.end(), expected.begin(),
+                   [](const testing::SheetInput& input) {
+                       return ReadInput{input.first_code, input.glyphs};
+                   });
+    EXPECT_TRUE(holds(read_back, expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SheetReader, InputsByTheirLabels,
+    ::testing::Values(
+        InputsCase{"a_row_ending_early", {{0, {L_SHAPE, FULL}}, {0x10, {BOTTOM_RIGHT}}}, false},
+        InputsCase{"a_row_ending_early_and_a_line", {{0, {L_SHAPE, FULL}}, {0x10, {BOTTOM_RIGHT}}}, true},
+        InputsCase{"a_whole_row_and_a_line", {{0, {L_SHAPE, FULL, BLANK}}, {0x10, {BOTTOM_RIGHT}}}, true},
+        InputsCase{"codes_going_on_past_a_line", {{0, {L_SHAPE, FULL, BLANK}}, {3, {BOTTOM_RIGHT}}}, true},
+        InputsCase{
+            "a_row_ending_early_and_codes_going_back", {{0x20, {L_SHAPE}}, {0x10, {FULL, FULL}}}, false}),
+    NameFromWhat());
+
+// With the labels or the headers cropped off: the codes are the chunk's, or
+// without it the options'; the reader says which.
+struct CroppedCase {
+    const char* what;
+    Cropped cropped;
+    bool chunk;
+    SheetGuess guess;
+    std::uint32_t first_code;
+    std::optional<std::string> note;
+};
+
+class CroppedSheet : public ::testing::TestWithParam<CroppedCase> {};
+
+TEST_P(CroppedSheet, ReadsItsCodesFromWhatIsLeft) {
+    const CroppedCase& c = GetParam();
+    const SheetContents read_back =
+        read(png_of(five_sheet(c.cropped), PngForm::gray, c.chunk ? std::optional(FIVE_CHUNK) : std::nullopt),
+             c.guess);
+    EXPECT_TRUE(holds(read_back, {{c.first_code, FIVE}}));
+    EXPECT_EQ(read_back.codes_without_labels, c.note);
+}
+
+const std::string BY_THE_CHUNK = "its labels are cropped off: the codes are those its font8 chunk tells";
+const std::string BY_THE_OPTIONS =
+    "its labels and its font8 chunk are gone: the codes are those the options tell (--from, --first)";
+
+SheetGuess first_of(std::uint32_t first, std::optional<std::uint64_t> count = std::nullopt) {
+    SheetGuess guess = guess_of(2, 3, std::nullopt, count);
+    guess.first = first;
+    return guess;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SheetReader, CroppedSheet,
+    ::testing::Values(
+        CroppedCase{"labels_with_the_chunk", Cropped::labels, true, {}, 0x41, BY_THE_CHUNK},
+        CroppedCase{"labels_and_headers_with_the_chunk", Cropped::both, true, {}, 0x41, BY_THE_CHUNK},
+        CroppedCase{"headers_with_the_chunk", Cropped::headers, true, {}, 0x41, std::nullopt},
+        CroppedCase{"headers", Cropped::headers, false, guess_of(2, 3), 0x41, std::nullopt},
+        CroppedCase{"labels_from", Cropped::labels, false, guess_of(2, 3, 0x41), 0x41, BY_THE_OPTIONS},
+        CroppedCase{"labels_and_headers_from", Cropped::both, false, guess_of(2, 3, 0x41), 0x41,
+                    BY_THE_OPTIONS},
+        // Codes from the font file's first, past --from.
+        CroppedCase{"labels_first", Cropped::labels, false, first_of(0x100), 0x100, BY_THE_OPTIONS},
+        CroppedCase{"labels_first_and_count", Cropped::labels, false, first_of(0x100, 5), 0x100,
+                    BY_THE_OPTIONS}),
+    NameFromWhat());
 
 TEST(SheetReader, WithoutItsChunkReadsARowOfBlankCharacters) {
-    DrawnSheet sheet(2, 3, 2);
-    sheet.cells({BLANK, BLANK, BLANK, BLANK}, 3);
-    SheetGuess guess;
-    guess.scale = 2;
-    guess.columns = 3;
-    EXPECT_TRUE(holds(read(png_of(sheet.picture()), guess), {{0, {BLANK, BLANK, BLANK, BLANK}}}));
+    const DrawnSheet sheet(2, 3, rows_of(0, {BLANK, BLANK, BLANK, BLANK}, 3));
+    EXPECT_TRUE(holds(read(png_of(sheet), guess_of(2, 3)), {{0, {BLANK, BLANK, BLANK, BLANK}}}));
+}
+
+TEST(SheetReader, ReadsAWholeRowThenAnother) {
+    // Without the chunk, a full first row and no line: one input, with its labels or without.
+    for (const Cropped cropped : {Cropped::nothing, Cropped::labels}) {
+        const DrawnSheet sheet(2, 3, rows_of(0, {L_SHAPE, FULL, L_SHAPE, BOTTOM_RIGHT}, 3), cropped);
+        EXPECT_TRUE(
+            holds(read(png_of(sheet), guess_of(2, 3)), {{0, {L_SHAPE, FULL, L_SHAPE, BOTTOM_RIGHT}}}));
+    }
+}
+
+// Version 1 sheets, drawn before the margin and the headers: labels from
+// the left edge, the grid right after them, 120 x 38 pixels for the five.
+TEST(SheetReader, ReadsSheetsOfVersion1) {
+    const DrawnSheet sheet = five_sheet(Cropped::nothing, 1);
+    ASSERT_EQ(sheet.picture().width, (4 * 8 + 9 * 3 + 1) * 2);
+    ASSERT_EQ(sheet.picture().height, (1 + 9 * 2) * 2);
+    const std::string v1_chunk = chunk_text(2, 3, "input 65 5 8\n", "rows", 0, 1);
+    const SheetContents with_chunk = read(png_of(sheet, PngForm::gray, v1_chunk));
+    EXPECT_TRUE(holds(with_chunk, {{0x41, FIVE}}));
+    EXPECT_EQ(with_chunk.metadata.version, 1U);
+    EXPECT_TRUE(holds(read(png_of(sheet, PngForm::rgb), guess_of(2, 3)), {{0x41, FIVE}}));
+    const DrawnSheet cropped = five_sheet(Cropped::labels, 1);
+    EXPECT_TRUE(holds(read(png_of(cropped, PngForm::gray, v1_chunk)), {{0x41, FIVE}}));
 }
 
 // A pixel of the first character, (3, 2) of its cell, at each level: ink
@@ -360,9 +487,9 @@ class Tone : public ::testing::TestWithParam<ToneCase> {};
 TEST_P(Tone, IsInkPaperOrRefused) {
     DrawnSheet sheet = five_sheet();
     sheet.cell(0, 0, BLANK);
-    sheet.fill_unit(sheet.unit_x(0, 3), DrawnSheet::unit_y(0, 2), GetParam().gray, GetParam().alpha);
-    const PngForm form = sheet.picture().alpha.empty() ? PngForm::gray : PngForm::gray_alpha;
-    const std::string png = png_of(sheet.picture(), form, FIVE_CHUNK);
+    sheet.fill_unit(sheet.unit_x(0, 3), sheet.unit_y(0, 2), GetParam().gray, GetParam().alpha);
+    const PngForm form = sheet.alpha().empty() ? PngForm::gray : PngForm::gray_alpha;
+    const std::string png = png_of(sheet, form, FIVE_CHUNK);
     if (!GetParam().ink) {
         EXPECT_EQ(failure_of_reading(png),
                   "s.png: character 0x0041: pixel (3, 2) of its cell, counted from 0 at the "
@@ -398,64 +525,82 @@ INSTANTIATE_TEST_SUITE_P(
 
 // One pixel of a cell's unit unlike the unit's first, at scale 2.
 TEST(SheetReader, RefusesAUnitOfTwoTones) {
-    for (const auto& [dx, dy] : {std::pair{1U, 0U}, std::pair{0U, 1U}, std::pair{1U, 1U}}) {
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
         DrawnSheet sheet = five_sheet();
         // Character 0x42 (BOTTOM_RIGHT): its pixel (7, 7) is ink, (6, 7) paper.
-        sheet.picture().at(2 * sheet.unit_x(1, 6) + dx, 2 * DrawnSheet::unit_y(0, 7) + dy) = BLACK;
-        EXPECT_EQ(failure_of_reading(png_of(sheet.picture(), PngForm::gray, FIVE_CHUNK)),
-                  "s.png: character 0x0042: pixel (6, 7) of its cell, counted from 0 at the top left, is not "
-                  "one tone "
-                  "across its 2 x 2 pixels: the sheet is shifted or scaled, or an edit missed the grid")
+        sheet.picture().at(2 * sheet.unit_x(1, 6) + dx, 2 * sheet.unit_y(0, 7) + dy) = INK;
+        EXPECT_EQ(
+            failure_of_reading(png_of(sheet, PngForm::gray, FIVE_CHUNK)),
+            "s.png: character 0x0042: pixel (6, 7) of its cell, counted from 0 at the top left, is not "
+            "one tone across its 2 x 2 pixels: the sheet is shifted or scaled, or an edit missed the grid")
             << dx << ", " << dy;
     }
 }
 
-// One pixel in ink outside the cells, at scale 2 on a sheet 120 x 38 pixels:
-// the labels' 64 pixels, then gap and cells from x = 64, each unit 2 pixels.
+// One pixel in ink outside the cells of the five sheet, 130 x 64 pixels of
+// units of 2: in units, the margin at 0, labels at x 1 to 32 and headers
+// at y 1 to 8, their gaps to 36 and to 12, the grid's gaps at x 37, 46, 55,
+// 64 and at y 13, 22, 31.
 struct OutsideCase {
     const char* what;
-    std::uint32_t x;
-    std::uint32_t y;
+    int x;
+    int y;
 };
 
 class InkOutside : public ::testing::TestWithParam<OutsideCase> {};
 
 TEST_P(InkOutside, IsRefusedAtItsPixel) {
     DrawnSheet sheet = five_sheet();
-    sheet.picture().at(GetParam().x, GetParam().y) = BLACK;
-    EXPECT_EQ(failure_of_reading(png_of(sheet.picture(), PngForm::gray, FIVE_CHUNK)),
+    sheet.picture().at(GetParam().x, GetParam().y) = INK;
+    EXPECT_EQ(failure_of_reading(png_of(sheet, PngForm::gray, FIVE_CHUNK)),
               "s.png: ink outside the cells at pixel (" + std::to_string(GetParam().x) + ", " +
                   std::to_string(GetParam().y) +
                   ") of the sheet: each character's 8 x 8 cell is all it holds");
 }
 
 INSTANTIATE_TEST_SUITE_P(SheetReader, InkOutside,
-                         ::testing::Values(OutsideCase{"the gap left of the cells", 64, 6},
-                                           OutsideCase{"the gap left of the cells second pixel", 65, 7},
-                                           OutsideCase{"between the first two cells", 83, 2},
-                                           OutsideCase{"right of the last cell", 119, 20},
-                                           OutsideCase{"above the cells", 70, 1},
-                                           OutsideCase{"between the rows", 100, 18},
-                                           OutsideCase{"below the cells", 119, 37}),
+                         ::testing::Values(OutsideCase{"the margin's corner", 0, 0},
+                                           OutsideCase{"the margin left of a label", 1, 30},
+                                           OutsideCase{"the margin above a header", 80, 1},
+                                           OutsideCase{"above the labels left of the headers", 10, 6},
+                                           OutsideCase{"between two headers", 92, 6},
+                                           OutsideCase{"between the labels and the grid", 66, 30},
+                                           OutsideCase{"between the headers and the grid", 80, 20},
+                                           OutsideCase{"the gap left of the cells", 74, 34},
+                                           OutsideCase{"the gap left of the cells second pixel", 75, 35},
+                                           OutsideCase{"between the first two cells", 92, 28},
+                                           OutsideCase{"right of the last cell", 129, 50},
+                                           OutsideCase{"above the cells", 80, 26},
+                                           OutsideCase{"between the rows", 110, 44},
+                                           OutsideCase{"between the labels of two rows", 10, 44},
+                                           OutsideCase{"below the cells", 129, 63}),
                          NameFromWhat());
 
 TEST(SheetReader, RefusesALineBelowARowThatEndsNoInput) {
     DrawnSheet sheet = five_sheet();
     sheet.line_below(0);
     EXPECT_EQ(
-        failure_of_reading(png_of(sheet.picture(), PngForm::gray, FIVE_CHUNK)),
-        "s.png: ink outside the cells at pixel (64, 18) of the sheet: each character's 8 x 8 cell is all it "
+        failure_of_reading(png_of(sheet, PngForm::gray, FIVE_CHUNK)),
+        "s.png: ink outside the cells at pixel (0, 44) of the sheet: each character's 8 x 8 cell is all it "
         "holds");
 }
 
+// A place past a row's last character is left in the gap's tone: a unit of
+// it in ink or in paper is an edit, refused whether the chunk or the sheet
+// tells where the row ends.
 TEST(SheetReader, RefusesADrawingInAnEmptyPlace) {
-    for (const std::uint8_t level : {BLACK, WHITE}) {
-        DrawnSheet sheet = five_sheet();
-        sheet.fill_unit(sheet.unit_x(2, 4), DrawnSheet::unit_y(1, 5), level);
-        EXPECT_EQ(failure_of_reading(png_of(sheet.picture(), PngForm::gray, FIVE_CHUNK)),
-                  "s.png: pixel (4, 5) of the place of code 0x0046, after the last character of its row, is "
-                  "drawn: a "
-                  "sheet holds no more characters than it was drawn with");
+    for (const std::uint8_t level : {INK, PAPER}) {
+        for (const bool chunk : {true, false}) {
+            DrawnSheet sheet = five_sheet();
+            sheet.fill_unit(sheet.unit_x(2, 4), sheet.unit_y(1, 5), level);
+            EXPECT_EQ(
+                failure_of_reading(
+                    png_of(sheet, PngForm::gray, chunk ? std::optional(FIVE_CHUNK) : std::nullopt),
+                    guess_of(2, 3)),
+                "s.png: pixel (4, 5) of the place of code 0x0046, after the last character of its row, is "
+                "drawn: a sheet holds no more characters than it was drawn with")
+                << "level " << int{level} << (chunk ? ", with the chunk" : ", without the chunk");
+        }
     }
 }
 
@@ -472,40 +617,32 @@ TEST_P(Refused, WithItsReason) {
     EXPECT_EQ(failure_of_reading(GetParam().png, GetParam().guess), GetParam().failure);
 }
 
-SheetGuess guess_of(std::uint32_t scale, std::uint32_t columns, std::uint32_t from = 0,
-                    std::optional<std::uint64_t> count = std::nullopt) {
-    SheetGuess guess;
-    guess.scale = scale;
-    guess.columns = columns;
-    guess.from = from;
-    guess.count = count;
-    return guess;
+std::string five_png(const std::optional<std::string>& chunk = FIVE_CHUNK,
+                     Cropped cropped = Cropped::nothing) {
+    return png_of(five_sheet(cropped), PngForm::gray, chunk);
 }
 
-std::string five_png(const std::optional<std::string>& chunk = FIVE_CHUNK) {
+// The five sheet edited by `edit`, with its chunk or not.
+template <typename Edit>
+std::string edited_five_png(Edit edit, const std::optional<std::string>& chunk = FIVE_CHUNK) {
     DrawnSheet sheet = five_sheet();
-    return png_of(sheet.picture(), PngForm::gray, chunk);
+    edit(sheet);
+    return png_of(sheet, PngForm::gray, chunk);
 }
 
-// Two inputs in rows of three, the first of two characters: without the chunk, their codes are unknown.
-std::string two_inputs_png(bool line) {
-    DrawnSheet sheet(2, 3, 2);
-    sheet.cells({L_SHAPE, FULL}, 3);
-    if (line) sheet.line_below(0);
-    sheet.cells({BOTTOM_RIGHT}, 3, 1);
-    return png_of(sheet.picture());
-}
-
-// A full row of cells, then a row of one character, with or without a line between.
-std::string full_row_then_one_png(bool line) {
-    DrawnSheet sheet(2, 3, 2);
-    sheet.cells({L_SHAPE, FULL, L_SHAPE, BOTTOM_RIGHT}, 3);
-    if (line) sheet.line_below(0);
-    return png_of(sheet.picture());
+// Two inputs in rows of three, the first of two characters (or three), from
+// 0 and 0x10, with or without the line between, the labels cropped off:
+// without the chunk, the codes of the second are unknown.
+std::string two_inputs_png(bool line, std::vector<Bytes> first = {L_SHAPE, FULL}) {
+    std::vector<SheetRow> rows = testing::rows_of({{0, std::move(first)}, {0x10, {BOTTOM_RIGHT}}}, 3);
+    rows.front().line_below = line;
+    return png_of(DrawnSheet(2, 3, rows, Cropped::labels));
 }
 
 const std::string UNKNOWN_CODES =
-    ", and without its font8 chunk the codes of the next are unknown: draw the inputs on sheets of their own";
+    ", and without its labels and its font8 chunk the codes of the next are unknown: draw the inputs on "
+    "sheets "
+    "of their own";
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, Refused,
@@ -513,55 +650,142 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"drawn at another scale",
                     five_png(std::nullopt),
                     {},
-                    "s.png: 120 x 38 pixels make no sheet of scale 4 and 32 columns: cropped or scaled, or "
-                    "drawn with "
-                    "other --scale and --columns"},
+                    "s.png: 130 x 64 pixels make no sheet of scale 4 and 32 columns: cropped or scaled, or "
+                    "drawn with other --scale and --columns"},
         RefusalCase{
             "drawn with other columns", five_png(std::nullopt), guess_of(2, 4),
-            "s.png: 120 x 38 pixels make no sheet of scale 2 and 4 columns: cropped or scaled, or drawn with "
-            "other --scale and --columns"},
+            "s.png: 130 x 64 pixels make no sheet of scale 2 and 4 columns: cropped or scaled, or drawn "
+            "with other --scale and --columns"},
         RefusalCase{
             "the chunk's other scale",
             five_png(chunk_text(1, 3, "input 65 5 8\n")),
             {},
-            "s.png: 120 x 38 pixels make no sheet of scale 1 and 3 columns: cropped or scaled, or drawn with "
-            "other --scale and --columns"},
+            "s.png: 130 x 64 pixels make no sheet of scale 1 and 3 columns: cropped or scaled, or drawn "
+            "with other --scale and --columns"},
+        RefusalCase{
+            "a chunk of version 1 on a sheet of version 2",
+            five_png(chunk_text(2, 3, "input 65 5 8\n", "rows", 0, 1)),
+            {},
+            "s.png: 130 x 64 pixels make no sheet of scale 2 and 3 columns: cropped or scaled, or drawn "
+            "with other --scale and --columns"},
+        RefusalCase{
+            "a chunk of version 2 on a sheet of version 1",
+            png_of(five_sheet(Cropped::nothing, 1), PngForm::gray, FIVE_CHUNK),
+            {},
+            "s.png: 120 x 38 pixels make no sheet of scale 2 and 3 columns: cropped or scaled, or drawn "
+            "with other --scale and --columns"},
         RefusalCase{"more rows in the chunk",
                     five_png(chunk_text(2, 3, "input 65 7 8\n")),
                     {},
-                    "s.png: 120 x 38 pixels hold 2 rows of cells where the sheet had 3: cropped or scaled"},
+                    "s.png: 130 x 64 pixels hold 2 rows of cells where the sheet had 3: cropped or scaled"},
         RefusalCase{"fewer rows in the chunk",
                     five_png(chunk_text(2, 3, "input 65 3 8\n")),
                     {},
-                    "s.png: 120 x 38 pixels hold 2 rows of cells where the sheet had 1: cropped or scaled"},
-        RefusalCase{"fewer rows counted", five_png(std::nullopt), guess_of(2, 3, 0, 3),
-                    "s.png: 120 x 38 pixels hold 2 rows of cells where the sheet had 1: cropped or scaled"},
+                    "s.png: 130 x 64 pixels hold 2 rows of cells where the sheet had 1: cropped or scaled"},
+        RefusalCase{"a count against the chunk", five_png(), guess_of(2, 3, std::nullopt, 4),
+                    "s.png: --count 4 where its font8 chunk tells 5 characters"},
+        RefusalCase{"fewer characters counted", five_png(std::nullopt), guess_of(2, 3, std::nullopt, 3),
+                    "s.png: --count 3 is not what the sheet holds: its row 2 follows 3 characters"},
         RefusalCase{
-            "a character more than counted", five_png(std::nullopt), guess_of(2, 3, 0, 4),
-            "s.png: pixel (0, 0) of the place of code 0x0004, after the last character of its row, is drawn: "
-            "a sheet holds no more characters than it was drawn with"},
-        RefusalCase{"codes past the last", five_png(std::nullopt), guess_of(2, 3, 0xFFFFFFFE),
-                    "s.png: codes beyond 0xFFFFFFFF"},
-        RefusalCase{"two inputs without the chunk, a line between", two_inputs_png(true), guess_of(2, 3),
+            "a character more than counted", five_png(std::nullopt), guess_of(2, 3, std::nullopt, 4),
+            "s.png: pixel (1, 0) of the place of code 0x0045, after the last character of its row, is "
+            "drawn: a sheet holds no more characters than it was drawn with"},
+        RefusalCase{"codes past the last", five_png(std::nullopt, Cropped::labels),
+                    guess_of(2, 3, 0xFFFFFFFE), "s.png: codes beyond 0xFFFFFFFF"},
+        RefusalCase{"two inputs without the chunk or the labels, a line between", two_inputs_png(true),
+                    guess_of(2, 3),
                     "s.png: row 1 of cells ends an input (the line below it)" + UNKNOWN_CODES},
-        RefusalCase{"two inputs without the chunk, a row ending early", two_inputs_png(false), guess_of(2, 3),
+        RefusalCase{"two inputs without the chunk or the labels, a row ending early", two_inputs_png(false),
+                    guess_of(2, 3),
                     "s.png: row 1 of cells ends an input (its last places are empty)" + UNKNOWN_CODES},
-        RefusalCase{"two inputs of whole rows without the chunk", full_row_then_one_png(true), guess_of(2, 3),
+        RefusalCase{"two inputs of whole rows without the chunk or the labels",
+                    two_inputs_png(true, {L_SHAPE, FULL, L_SHAPE}), guess_of(2, 3),
                     "s.png: row 1 of cells ends an input (the line below it)" + UNKNOWN_CODES},
         RefusalCase{"a chunk of another version",
-                    five_png("version 2\nscale 2\ncolumns 3\ninput 65 5 8\n"),
+                    five_png("version 3\nscale 2\ncolumns 3\ninput 65 5 8\n"),
                     {},
-                    "s.png: its font8 chunk is not one that this font8 reads"},
-        RefusalCase{
-            "a chunk of no input", five_png(chunk_text(2, 3, "")), {}, "s.png: no character on the sheet"}),
+                    "s.png: its tEXt font8 chunk before the image data is not one that this font8 reads: its "
+                    "\"version 3\" is not a version this font8 reads (1 to 2)"},
+        RefusalCase{"a chunk of no input",
+                    five_png(chunk_text(2, 3, "")),
+                    {},
+                    "s.png: its tEXt font8 chunk before the image data is not one that this font8 reads: it "
+                    "names no input"}),
     NameFromWhat());
 
-TEST(SheetReader, ReadsAWholeRowThenAnother) {
-    // Without the chunk, a full first row and no line: one input.
-    SheetGuess guess = guess_of(2, 3);
-    EXPECT_TRUE(
-        holds(read(full_row_then_one_png(false), guess), {{0, {L_SHAPE, FULL, L_SHAPE, BOTTOM_RIGHT}}}));
-}
+// The labels and headers are data: read as the sample font's digits, each
+// label the code of its row's first character, each header its column.
+INSTANTIATE_TEST_SUITE_P(
+    Labels, Refused,
+    ::testing::Values(
+        RefusalCase{
+            "a label edited to another code",
+            edited_five_png([](DrawnSheet& sheet) { sheet.label_symbol(1, 2, testing::symbol_glyph('5')); }),
+            {},
+            "s.png: the label of row 2 names 0x0054 where its font8 chunk puts 0x0044: the labels tell "
+            "where the characters belong"},
+        RefusalCase{
+            "a label against --from", five_png(std::nullopt), guess_of(2, 3, 0x40),
+            "s.png: the label of row 1 names 0x0041 where --from puts 0x0040: the labels tell where the "
+            "characters belong"},
+        RefusalCase{
+            "a label that cuts the row above short",
+            edited_five_png([](DrawnSheet& sheet) { sheet.label_symbol(1, 3, testing::symbol_glyph('3')); },
+                            std::nullopt),
+            guess_of(2, 3),
+            "s.png: pixel (0, 0) of the place of code 0x0043, after the last character of its row, is "
+            "drawn: a sheet holds no more characters than it was drawn with"},
+        RefusalCase{"a label symbol drawn over",
+                    edited_five_png([](DrawnSheet& sheet) { sheet.label_symbol(0, 3, L_SHAPE); }),
+                    {},
+                    "s.png: the label of row 1 is not font8's own digits: its symbol 4 is drawn over"},
+        RefusalCase{"a label with a blank inside",
+                    edited_five_png([](DrawnSheet& sheet) { sheet.label_symbol(0, 1, BLANK); }),
+                    {},
+                    "s.png: the label of row 1 \"0 41\" names no code"},
+        // The first label's first '0' from unit (1, 14), pixel (2, 28); its row 7 is all paper.
+        RefusalCase{
+            "a label unit in the gap's gray",
+            edited_five_png([](DrawnSheet& sheet) { sheet.fill_unit(1, sheet.unit_y(0, 0), GAP); }),
+            {},
+            "s.png: the label of row 1 is not font8's own digits: a pixel of it is neither dark nor light "
+            "(level 160) at (2, 28) of the sheet"},
+        RefusalCase{
+            "a label unit of two tones",
+            edited_five_png([](DrawnSheet& sheet) { sheet.picture().at(3, 43) = INK; }),
+            {},
+            "s.png: the label of row 1 is not font8's own digits: a pixel of it is not one tone at (3, 43) "
+            "of the sheet"},
+        RefusalCase{
+            "hexadecimal labels against --order", five_png(std::nullopt),
+            [] {
+                SheetGuess guess = guess_of(2, 3);
+                guess.names = CodeNames::jis0208;
+                return guess;
+            }(),
+            "s.png: the label of row 1 \"0041\" is a hexadecimal code, and --order names codes by JIS row "
+            "and cell: the sheet was drawn in another order"},
+        RefusalCase{
+            "a header edited",
+            edited_five_png([](DrawnSheet& sheet) { sheet.header_symbol(1, 0, testing::symbol_glyph('2')); }),
+            {},
+            "s.png: the header of column 1 reads \"2\" where font8 draws \"1\": the sheet is not drawn "
+            "with 3 columns as it seems, or its headers are edited"},
+        RefusalCase{"a header drawn over",
+                    edited_five_png([](DrawnSheet& sheet) { sheet.header_symbol(2, 0, L_SHAPE); }),
+                    {},
+                    "s.png: the header of column 2 is not font8's own digits: its symbol 1 is drawn over"},
+        RefusalCase{
+            "a label edited on a sheet of version 1",
+            [] {
+                DrawnSheet sheet = five_sheet(Cropped::nothing, 1);
+                sheet.label_symbol(1, 2, testing::symbol_glyph('5'));
+                return png_of(sheet, PngForm::gray, chunk_text(2, 3, "input 65 5 8\n", "rows", 0, 1));
+            }(),
+            {},
+            "s.png: the label of row 2 names 0x0054 where its font8 chunk puts 0x0044: the labels tell "
+            "where the characters belong"}),
+    NameFromWhat());
 
 // A PNG's chunk: its length, type and data, and the CRC of type and data.
 std::string png_chunk(const std::string& type, const std::string& data) {
@@ -596,20 +820,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"more pixels than any sheet",
                     header_only_png(32768, 32769),
                     {},
-                    "s.png: 32768 x 32769 pixels, more than any sheet font8 draws (1000000 a side, "
-                    "1073741824 in all)"},
+                    "s.png: 32768 x 32769 pixels, more than any sheet font8 draws (1073741824 in all)"},
         RefusalCase{"as many pixels as the largest sheet",
                     header_only_png(32768, 32768),
                     {},
                     "s.png: 32768 x 32768 pixels make no sheet of scale 4 and 32 columns: cropped or scaled, "
-                    "or drawn "
-                    "with other --scale and --columns"},
-        // 8201 x 8191 pixels are a sheet of 910 rows of 32 cells at scale 1.
+                    "or drawn with other --scale and --columns"},
+        // 8210 x 8175 pixels are a sheet of 905 rows of 908 cells at scale 1:
+        // labels of four digits (1 + 32 + 4 + 9 x 908 + 1), headers of three
+        // (1 + 24 + 4 + 9 x 905 + 1).
         RefusalCase{
-            "an interlaced sheet larger than the input limit", header_only_png(8201, 8191, true),
-            guess_of(1, 32),
-            "s.png: an interlaced PNG of 67174391 bytes unpacked, more than font8 holds (more than 64 MiB, "
-            "larger than any font): save it without interlacing"}),
+            "an interlaced sheet larger than the input limit", header_only_png(8210, 8175, true),
+            guess_of(1, 908),
+            "s.png: an interlaced PNG of 67116750 bytes unpacked, more than font8 holds (more than 64 "
+            "MiB, larger than any font): save it without interlacing"}),
     NameFromWhat());
 
 // Where each chunk of a PNG starts, by type, in the order they come.
