@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -135,15 +136,19 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, ParseLayoutTest,
                                            LayoutCase{"empty", "", std::nullopt}),
                          NameFromWhat());
 
+// The request of build of a sheet of the words after "font8".
+SheetBuildRequest sheet_build_request_of(std::vector<std::string> words) {
+    std::vector<char*> argv(words.size());
+    std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
+    return sheet_build_request(build_arguments(static_cast<int>(argv.size()), argv.data()));
+}
+
 // build of a sheet takes the options that sheet drew it with, --order
 // among them, to check its labels against; pages are several sheets.
 TEST(CommandLine, BuildOfASheetTakesSheetsOptions) {
-    std::vector<std::string> words = {"font8", "build",   "part-01.png", "part-02.png", "-o",
-                                      "f.fnt", "--order", "jis0208",     "--from",      "0x10"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
     const SheetBuildRequest request =
-        sheet_build_request(build_arguments(static_cast<int>(argv.size()), argv.data()));
+        sheet_build_request_of({"font8", "build", "part-01.png", "part-02.png", "-o", "f.fnt", "--order",
+                                "jis0208", "--from", "0x10"});
     EXPECT_EQ(request.sheets, (std::vector<std::string>{"part-01.png", "part-02.png"}));
     EXPECT_EQ(request.guess.names, CodeNames::jis0208);
     EXPECT_EQ(request.guess.from, 0x10U);
@@ -151,11 +156,7 @@ TEST(CommandLine, BuildOfASheetTakesSheetsOptions) {
 }
 
 TEST(CommandLine, BuildOfASheetLeavesUnsaidOptionsUnknown) {
-    std::vector<std::string> words = {"font8", "build", "part.png", "-o", "f.fnt"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    const SheetBuildRequest request =
-        sheet_build_request(build_arguments(static_cast<int>(argv.size()), argv.data()));
+    const SheetBuildRequest request = sheet_build_request_of({"font8", "build", "part.png", "-o", "f.fnt"});
     EXPECT_EQ(request.guess.names, std::nullopt);
     EXPECT_EQ(request.guess.from, std::nullopt);
 }
