@@ -162,7 +162,7 @@ std::string encode(const Picture& picture, int bit_depth, const std::vector<Chun
     png_infop end = png_create_info_struct(png);
     if (!after.empty()) png_set_text(png, end, after.data(), static_cast<int>(after.size()));
     png_write_end(png, end);
-    png_destroy_write_struct(&png, &end);
+    png_destroy_info_struct(png, &end);
     png_destroy_write_struct(&png, &info);
     return out;
 }
