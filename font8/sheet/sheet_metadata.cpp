@@ -50,9 +50,11 @@ std::optional<std::string> parse_input(std::string_view words, SheetMetadata& me
 std::optional<std::string> parse_value(std::string_view words, std::uint32_t& value, std::uint32_t least,
                                        std::uint32_t most) {
     if (!parse_decimal(next_word(words), value) || !words.empty()) return "is not a name and a number";
-    if (value < least || value > most)
-        return "is out of " + std::to_string(least) + " to " + std::to_string(most);
-    return std::nullopt;
+    if (value >= least && value <= most) return std::nullopt;
+    // Appended to a string of its own: g++ 12 at -O2 warns falsely of an
+    // overlap in "literal" + std::string.
+    std::string range = "is out of ";
+    return range.append(std::to_string(least)).append(" to ").append(std::to_string(most));
 }
 
 // One line read into the metadata; what is wrong with it, if anything.
