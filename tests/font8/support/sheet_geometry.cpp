@@ -55,8 +55,13 @@ std::string place_of(int x, int y, int scale) {
 }
 
 std::string text_of(const Rgb& colour) {
-    return "(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
-           std::to_string(colour.blue) + ")";
+    std::string text = "(";
+    return text.append(std::to_string(colour.red))
+        .append(", ")
+        .append(std::to_string(colour.green))
+        .append(", ")
+        .append(std::to_string(colour.blue))
+        .append(")");
 }
 
 }  // namespace
