@@ -1,8 +1,9 @@
 #include "platform_memory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
+#include <iterator>
 
 namespace font2c {
 
@@ -67,7 +68,8 @@ std::vector<std::string> MemoryFiles::names_in(std::string_view folder) const {
     std::string prefix = key_of(folder);
     if (!prefix.empty()) prefix += '/';
     std::vector<std::string> names;
-    for (auto file = files_.lower_bound(prefix); file != files_.end() && file->first.starts_with(prefix); ++file) {
+    for (auto file = files_.lower_bound(prefix); file != files_.end() && file->first.starts_with(prefix);
+         ++file) {
         const std::string_view rest = std::string_view(file->first).substr(prefix.size());
         const std::string name(rest.substr(0, rest.find('/')));
         // Files beneath one folder sort together: each folder is named once.
@@ -79,13 +81,14 @@ std::vector<std::string> MemoryFiles::names_in(std::string_view folder) const {
 std::vector<std::string> MemoryFiles::paths() const {
     std::vector<std::string> keys;
     keys.reserve(files_.size());
-    for (const auto& file : files_) keys.push_back(file.first);
+    std::transform(files_.begin(), files_.end(), std::back_inserter(keys),
+                   [](const auto& file) { return file.first; });
     return keys;
 }
 
 FileHandle MemoryPlatform::open_font_file(const char* path) {
-    if (files_.is_folder(path)) return fail(EISDIR);
-    if (files_.find(path) == nullptr) return fail(ENOENT);
+    // A folder opens for reading, as on a disk, and fails at the first read.
+    if (files_.find(path) == nullptr && !files_.is_folder(path)) return fail(ENOENT);
     return opened(MemoryFiles::key_of(path));
 }
 
@@ -93,7 +96,7 @@ int MemoryPlatform::read_font_file(FileHandle file, unsigned char* buffer, int c
     OpenFile* open = open_file(file);
     const std::string* bytes = open == nullptr ? nullptr : files_.find(open->key);
     if (bytes == nullptr) {
-        error_ = EBADF;
+        error_ = open != nullptr && files_.is_folder(open->key) ? EISDIR : EBADF;
         return -1;
     }
     const std::size_t left = bytes->size() - std::min(open->offset, bytes->size());
@@ -135,9 +138,13 @@ bool MemoryPlatform::close_output_file(FileHandle file) {
     return open;
 }
 
-std::string MemoryPlatform::last_error_text() { return std::strerror(error_); }
+std::string MemoryPlatform::last_error_text() {
+    return std::strerror(error_);
+}
 
-std::string MemoryPlatform::file_too_large_text() { return std::strerror(EFBIG); }
+std::string MemoryPlatform::file_too_large_text() {
+    return std::strerror(EFBIG);
+}
 
 FileHandle MemoryPlatform::opened(std::string key) {
     for (std::size_t at = 0; at < open_files_.size(); ++at) {
@@ -151,7 +158,8 @@ FileHandle MemoryPlatform::opened(std::string key) {
 }
 
 MemoryPlatform::OpenFile* MemoryPlatform::open_file(FileHandle file) {
-    if (file < 0 || static_cast<std::size_t>(file) >= open_files_.size() || !open_files_[file]) return nullptr;
+    if (file < 0 || static_cast<std::size_t>(file) >= open_files_.size() || !open_files_[file])
+        return nullptr;
     return &*open_files_[file];
 }
 

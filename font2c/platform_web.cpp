@@ -14,6 +14,8 @@ Platform& native_platform() {
     return platform;
 }
 
-std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    return {argv, argv + argc};
+}
 
 }  // namespace font2c

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,12 +27,17 @@ using emscripten::val;
 // A copy of `bytes` that JavaScript owns.
 val bytes_for_page(const std::string& bytes) {
     return val::global("Uint8Array")
-        .new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+        .new_(
+            emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
 }
 
-font8::MemorySystem& font8_system() { return static_cast<font8::MemorySystem&>(font8::native_system()); }
+font8::MemorySystem& font8_system() {
+    return static_cast<font8::MemorySystem&>(font8::native_system());
+}
 
-font2c::MemoryPlatform& font2c_platform() { return static_cast<font2c::MemoryPlatform&>(font2c::native_platform()); }
+font2c::MemoryPlatform& font2c_platform() {
+    return static_cast<font2c::MemoryPlatform&>(font2c::native_platform());
+}
 
 // Runs "font8" or "font2c" on `arguments`, the words after the program's
 // name: {status, output (bytes), errors (text)}.
@@ -46,7 +52,8 @@ val run(const std::string& program, const val& arguments) {
         return result;
     }
     std::vector<const char*> pointers;
-    for (const std::string& word : words) pointers.push_back(word.c_str());
+    std::transform(words.begin(), words.end(), std::back_inserter(pointers),
+                   [](const std::string& word) { return word.c_str(); });
     result.set("status", font2c::convert_font_file(static_cast<int>(pointers.size()), pointers.data(),
                                                    font2c_platform()));
     result.set("output", bytes_for_page({}));
@@ -54,14 +61,18 @@ val run(const std::string& program, const val& arguments) {
     return result;
 }
 
-bool put_file(const std::string& path, const std::string& bytes) { return font2c::browser_files().put(path, bytes); }
+bool put_file(const std::string& path, const std::string& bytes) {
+    return font2c::browser_files().put(path, bytes);
+}
 
 val file(const std::string& path) {
     const std::string* bytes = font2c::browser_files().find(path);
     return bytes == nullptr ? val::null() : bytes_for_page(*bytes);
 }
 
-bool remove_file(const std::string& path) { return font2c::browser_files().remove(path); }
+bool remove_file(const std::string& path) {
+    return font2c::browser_files().remove(path);
+}
 
 val file_paths() {
     val paths = val::array();
@@ -69,7 +80,9 @@ val file_paths() {
     return paths;
 }
 
-void remove_all_files() { font2c::browser_files().clear(); }
+void remove_all_files() {
+    font2c::browser_files().clear();
+}
 
 // A zip archive of the files at `paths`, each under its path.
 val zip_of(const val& paths) {

@@ -17,13 +17,18 @@ struct MemoryStream {
     std::size_t position = 0;
 };
 
-MemoryStream& stream_of(voidpf stream) { return *static_cast<MemoryStream*>(stream); }
+MemoryStream& stream_of(voidpf stream) {
+    return *static_cast<MemoryStream*>(stream);
+}
 
-voidpf ZCALLBACK open_stream(voidpf opaque, const char*, int) { return opaque; }
+voidpf ZCALLBACK open_stream(voidpf opaque, const char*, int) {
+    return opaque;
+}
 
 uLong ZCALLBACK read_stream(voidpf, voidpf stream, void* buffer, uLong size) {
     MemoryStream& memory = stream_of(stream);
-    const std::size_t count = std::min<std::size_t>(size, memory.bytes.size() - std::min(memory.position, memory.bytes.size()));
+    const std::size_t count =
+        std::min<std::size_t>(size, memory.bytes.size() - std::min(memory.position, memory.bytes.size()));
     std::memcpy(buffer, memory.bytes.data() + memory.position, count);
     memory.position += count;
     return static_cast<uLong>(count);
@@ -37,7 +42,9 @@ uLong ZCALLBACK write_stream(voidpf, voidpf stream, const void* data, uLong size
     return size;
 }
 
-long ZCALLBACK tell_stream(voidpf, voidpf stream) { return static_cast<long>(stream_of(stream).position); }
+long ZCALLBACK tell_stream(voidpf, voidpf stream) {
+    return static_cast<long>(stream_of(stream).position);
+}
 
 long ZCALLBACK seek_stream(voidpf, voidpf stream, uLong offset, int origin) {
     MemoryStream& memory = stream_of(stream);
@@ -48,9 +55,13 @@ long ZCALLBACK seek_stream(voidpf, voidpf stream, uLong offset, int origin) {
     return 0;
 }
 
-int ZCALLBACK close_stream(voidpf, voidpf) { return 0; }
+int ZCALLBACK close_stream(voidpf, voidpf) {
+    return 0;
+}
 
-int ZCALLBACK stream_error(voidpf, voidpf) { return 0; }
+int ZCALLBACK stream_error(voidpf, voidpf) {
+    return 0;
+}
 
 zip_fileinfo stamped_now() {
     zip_fileinfo info{};
@@ -74,7 +85,7 @@ void check(bool done, const char* what) {
 
 std::string zip_archive(const std::vector<ZipEntry>& entries) {
     MemoryStream memory;
-    zlib_filefunc_def functions{open_stream, read_stream, write_stream, tell_stream,
+    zlib_filefunc_def functions{open_stream, read_stream,  write_stream, tell_stream,
                                 seek_stream, close_stream, stream_error, &memory};
     zipFile archive = zipOpen2("archive.zip", APPEND_STATUS_CREATE, nullptr, &functions);
     check(archive != nullptr, "zipOpen2");
@@ -82,10 +93,10 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
     bool written = true;
     for (const ZipEntry& entry : entries) {
         written = written &&
-                  zipOpenNewFileInZip(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_BEST_COMPRESSION) == ZIP_OK &&
-                  zipWriteInFileInZip(archive, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size())) ==
-                      ZIP_OK &&
+                  zipOpenNewFileInZip(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                      Z_DEFLATED, Z_BEST_COMPRESSION) == ZIP_OK &&
+                  zipWriteInFileInZip(archive, entry.bytes.data(),
+                                      static_cast<unsigned>(entry.bytes.size())) == ZIP_OK &&
                   zipCloseFileInZip(archive) == ZIP_OK;
     }
     const bool closed = zipClose(archive, nullptr) == ZIP_OK;

@@ -10,7 +10,9 @@
 namespace font8 {
 namespace {
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) {
+    return std::strerror(error);
+}
 
 struct StreamCloser {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
@@ -62,7 +64,8 @@ std::vector<std::string> MemorySystem::names_in(const std::string& folder) {
     if (files_.find(folder) != nullptr) throw Failure(folder, reason(ENOTDIR));
     if (!files_.is_folder(folder)) throw Failure(folder, reason(ENOENT));
     std::vector<std::string> names{".", ".."};
-    for (std::string& name : files_.names_in(folder)) names.push_back(std::move(name));
+    const std::vector<std::string> entries = files_.names_in(folder);
+    names.insert(names.end(), entries.begin(), entries.end());
     return names;
 }
 
