@@ -31,6 +31,12 @@ val bytes_for_page(const std::string& bytes) {
             emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
 }
 
+// A JavaScript Error with `message`, which the page can show: a C++
+// exception would reach it as a bare number.
+[[noreturn]] void throw_error(const std::string& message) {
+    val::global("Error").new_(message).throw_();
+}
+
 font8::MemorySystem& font8_system() {
     return static_cast<font8::MemorySystem&>(font8::native_system());
 }
@@ -89,15 +95,19 @@ val zip_of(const val& paths) {
     std::vector<font8::web::ZipEntry> entries;
     for (std::string& path : emscripten::vecFromJSArray<std::string>(paths)) {
         const std::string* bytes = font2c::browser_files().find(path);
-        if (bytes == nullptr) throw std::invalid_argument(path + ": no such file");
+        if (bytes == nullptr) throw_error(path + ": no such file");
         entries.push_back({std::move(path), *bytes});
     }
-    return bytes_for_page(font8::web::zip_archive(entries));
+    try {
+        return bytes_for_page(font8::web::zip_archive(entries));
+    } catch (const std::exception& error) {
+        throw_error(error.what());
+    }
 }
 
 font8::PixelLayout layout_named(const std::string& name) {
     const auto layout = font8::parse_layout(name);
-    if (!layout) throw std::invalid_argument("no pixel layout named " + name);
+    if (!layout) throw_error("no pixel layout named " + name);
     return *layout;
 }
 
