@@ -60,8 +60,10 @@ val run(const std::string& program, const val& arguments) {
     std::vector<const char*> pointers;
     std::transform(words.begin(), words.end(), std::back_inserter(pointers),
                    [](const std::string& word) { return word.c_str(); });
-    result.set("status", font2c::convert_font_file(static_cast<int>(pointers.size()), pointers.data(),
-                                                   font2c_platform()));
+    // As a POSIX system hands a process's status on: font2c's -1 is 255.
+    const int status =
+        font2c::convert_font_file(static_cast<int>(pointers.size()), pointers.data(), font2c_platform());
+    result.set("status", status & 0xFF);
     result.set("output", bytes_for_page({}));
     result.set("errors", font2c_platform().take_errors());
     return result;

@@ -199,10 +199,16 @@ function findProgram(name) {
 //   {move: FILE, to: FILE}               a file moved, in both
 //   {zip: paths => [...]}                the toolkit's zip of those files, unpacked,
 //                                        against the native files of those names
+//   webRefuses(REASON, 'font8', ...words) a run that natively succeeds and that the
+//                                        web refuses (exit 2, "font8: REASON"), writing
+//                                        nothing: one of the differences the README lists
 // The statuses keep the table honest: a row whose runs all fail alike on a
 // mistyped option would agree and test nothing.
 
 const exits = (status, ...words) => ({ words, status });
+const webRefuses = (reason, ...words) => ({ words, status: 0, webRefusal: `font8: ${reason}\n` });
+// The page's FreeType, like font8.exe's, is built without Brotli.
+const NO_WOFF2 = (file) => `${file}: a WOFF2 font, which this font8 does not read: its FreeType is built without Brotli`;
 const pages = (stem) => (paths) => paths.filter((name) => new RegExp(`^${stem}-\\d\\d\\.png$`).test(name));
 const fontSources = (paths) => paths.filter((name) => /^font\d\d+\.c$/.test(name));
 // The last hex digit of the first 0x00 byte at or after `from`.
@@ -346,10 +352,12 @@ const TABLE = [
         steps: [
             ['font8', 'build', 'strikes.woff', '-o', 'woff.fnt', '--size', '10', '--rows', '1-8'],
             ['font8', 'diff', 'strikes.woff', 'strikes.ttf', '--size', '10', '--rows', '1-8'],
-            ['font8', 'build', 'strikes.woff2', '-o', 'woff2.fnt', '--size', '12', '--rows', '2-9'],
-            ['font8', 'diff', 'strikes.woff2', 'strikes.ttf', '--size', '12', '--rows', '2-9'],
-            ['font8', 'show', 'strikes.woff2', '--size', '10', '--rows', '1-8',
-                '--order', 'unicode:0x41-0x67'],
+            webRefuses(NO_WOFF2('strikes.woff2'), 'font8', 'build', 'strikes.woff2', '--count', 'characters',
+                '--size', '12', '--rows', '2-9'),
+            webRefuses(NO_WOFF2('strikes.woff2'), 'font8', 'diff', 'strikes.woff2', 'strikes.ttf',
+                '--size', '12', '--rows', '2-9'),
+            webRefuses(NO_WOFF2('strikes.woff2'), 'font8', 'show', 'strikes.woff2', '--size', '10',
+                '--rows', '1-8', '--order', 'unicode:0x41-0x67'),
             ['font8', 'build', 'outlines.woff', '-o', 'outlines.fnt', '--outlines', '8', '--order', 'cp437'],
             ['font8', 'diff', 'outlines.woff', 'outlines.ttf', '--outlines', '8'],
         ],
@@ -683,7 +691,13 @@ function runRow(row, toolkit, loaded, programs, scratch) {
                 differences.push(`${label}: the table expects exit status ${run.status}, the native ` +
                     `program's is ${nativeRun.status}: the row does not test what it says`);
             }
-            differences.push(...compareRuns(label, web.run(program, args), nativeRun));
+            const webRun = web.run(program, args);
+            if (run.webRefusal) {
+                differences.push(...compareRuns(label, webRun,
+                    { status: 2, output: Buffer.alloc(0), errors: Buffer.from(run.webRefusal) }));
+            } else {
+                differences.push(...compareRuns(label, webRun, nativeRun));
+            }
         } else if (step.flip) {
             const offset = step.at(toolkit.file(step.flip));
             web.flip(step.flip, offset);
