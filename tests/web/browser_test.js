@@ -1,7 +1,8 @@
 // font8.html in headless Chromium against the native programs: what the page
 // shows, builds and downloads must be what font8 and font2c give on the
 // command line, byte for byte. The page is opened from disk and may reach
-// nothing else: every other request is refused and counted as a failure.
+// nothing else: every other request is refused and counted as a failure, as
+// is any request that its content security policy stops and any error.
 //
 // Usage: node browser_test.js --web WEB_BUILD_DIR --font8 FONT8 --font2c FONT2C --source REPO_ROOT
 //                             [--screenshot PATH]
@@ -132,6 +133,11 @@ class Page {
             }
         });
         page.on('pageerror', (error) => refused.push(`page error: ${error.message}`));
+        // A request the page's content security policy stops never reaches
+        // the interception: Chromium tells it on the console, as an error.
+        page.on('console', (message) => {
+            if (message.type() === 'error') refused.push(`console error: ${message.text()}`);
+        });
         // Leaving with unsaved edits is a case's own to answer.
         page.on('dialog', (dialog) => (dialog.type() === 'beforeunload' ? undefined : dialog.accept()));
         const downloads = new Downloads(await page.createCDPSession());
