@@ -26,6 +26,10 @@ CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
              "${WINDOWS_PACKAGES[@]}" wine wine64 wine32:i386
              qemu-user/bookworm-backports unzip man-db file
              gcc-arm-none-eabi libnewlib-arm-none-eabi)
+# The web page (the web preset, Debian's emscripten and the sources of the
+# libraries it builds), its browser test and bench/web: Node, npm for the
+# test's driver alone, and Debian's Chromium.
+WEB_PACKAGES=(emscripten dpkg-dev nodejs npm chromium fonts-dejavu-core)
 # bench/font2c, bench/font8 and bench/sheets.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
 
