@@ -31,8 +31,9 @@ CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
 # source packages (dpkg-dev unpacks them); node, with npm (ensure_npm), which
 # installs the browser test's driver (tests/web/package-lock.json); Debian's
 # chromium, which it drives; unzip, which opens the page's zip of font
-# source files.
-WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev unzip)
+# source files; and DejaVu Sans Mono, the font the browser test and
+# bench/web build.
+WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev unzip fonts-dejavu-core)
 # bench/font2c, bench/font8 and bench/sheets.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
 

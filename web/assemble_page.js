@@ -18,11 +18,15 @@ function scriptElement(source) {
     return { element: `<script>${source}</script>`, hash: crypto.createHash('sha256').update(source).digest('base64') };
 }
 
-const scripts = [fs.readFileSync(moduleFile, 'utf8'), read('toolkit.js'), read('editor.js')].map(scriptElement);
+// The page's scripts in the order they build on each other.
+const pageScripts = ['toolkit.js', 'font_pixels.js', 'sheet_view.js', 'editor.js'];
+const scripts = [fs.readFileSync(moduleFile, 'utf8'), ...pageScripts.map(read)].map(scriptElement);
 const style = read('font8.css');
 const policy = [
     "default-src 'none'",
     `script-src ${scripts.map((s) => `'sha256-${s.hash}'`).join(' ')} 'wasm-unsafe-eval'`,
+    // The module reads its own inlined WebAssembly through fetch of a data: URL.
+    'connect-src data:',
     "style-src 'unsafe-inline'",
     'img-src blob: data:',
     "form-action 'none'",
