@@ -15,8 +15,11 @@
 
 #include "commands/program.h"
 #include "converter.h"
+#include "core/failure.h"
+#include "inputs/input_kinds.h"
 #include "inputs/pixel_layout.h"
 #include "platform_memory.h"
+#include "sheet/sheet_reader.h"
 #include "system/system_memory.h"
 #include "web/zip_archive.h"
 
@@ -113,6 +116,35 @@ font8::PixelLayout layout_named(const std::string& name) {
     return *layout;
 }
 
+// What font8 takes the file at `path` for, as its commands do: "font",
+// "sheet", "font_sources" or "font_file".
+std::string input_kind(const std::string& path) {
+    switch (font8::kind_of_input(font8_system(), path)) {
+        case font8::InputKind::font:
+            return "font";
+        case font8::InputKind::sheet:
+            return "sheet";
+        case font8::InputKind::font_sources:
+            return "font_sources";
+        case font8::InputKind::font_file:
+            break;
+    }
+    return "font_file";
+}
+
+// The layout of the font file that build makes of the sheet at `path`: the
+// one its font8 chunk tells, or without a chunk `layout_given`, as build
+// takes --layout.
+std::string sheet_layout(const std::string& path, const std::string& layout_given) {
+    font8::SheetGuess guess;
+    guess.layout = layout_named(layout_given);
+    try {
+        return std::string(font8::name_of(font8::read_sheet(font8_system(), path, guess).metadata.layout));
+    } catch (const font8::Failure& failure) {
+        throw_error(failure.file() + ": " + failure.what());
+    }
+}
+
 // Every character's 8 bytes in `layout` turned into 8 pixel rows, the
 // leftmost pixel in the most significant bit; a partial last character is
 // left as it is.
@@ -151,6 +183,8 @@ EMSCRIPTEN_BINDINGS(font8_web) {
     emscripten::function("filePaths", &file_paths);
     emscripten::function("removeAllFiles", &remove_all_files);
     emscripten::function("zipOf", &zip_of);
+    emscripten::function("inputKind", &input_kind);
+    emscripten::function("sheetLayout", &sheet_layout);
     emscripten::function("rowsOfFont", &rows_of_font);
     emscripten::function("fontOfRows", &font_of_rows);
 }

@@ -100,6 +100,18 @@ function flipped(bytes, index, x, y) {
     return copy;
 }
 
+// The pixel rows of a font file in the columns layout: byte x of a
+// character is its pixel column x, the top pixel in bit 0.
+function rowsOfColumns(bytes) {
+    const rows = new Uint8Array(bytes.length - (bytes.length % 8));
+    for (let at = 0; at < rows.length; at += 8) {
+        for (let y = 0; y < 8; y++) {
+            for (let x = 0; x < 8; x++) rows[at + y] |= ((bytes[at + x] >> y) & 1) << (7 - x);
+        }
+    }
+    return rows;
+}
+
 function assertSameBytes(actual, expected, what) {
     assert.equal(actual.length, expected.length, `${what}: ${actual.length} bytes, not ${expected.length}`);
     const differing = [];
@@ -492,6 +504,20 @@ async function otherInputs({ page, native }) {
     assertSameBytes((await page.download('download-font')).bytes, font, 'the font of a sheet of several pages');
     const sheet = await page.download('download-sheet');
     assert.equal(sheet.name, 'kana-sheet.png', 'one page at the default scale');
+
+    // A sheet of the font read in columns: the page takes the layout from
+    // the sheet's font8 chunk, whatever its own choice, shows the pixels the
+    // sheet shows and gives the font file back in that layout.
+    const columnsFolder = native.folder('inputs/columns');
+    fs.writeFileSync(path.join(columnsFolder, 'kana.fnt'), font);
+    const columns = native.font8(columnsFolder, ['sheet', 'kana.fnt', '-o', 'columns.png', '--layout', 'columns']);
+    assert.equal(columns.status, 0, columns.stderr);
+    await page.setOptions({ layout: 'rows' });
+    await page.open([path.join(columnsFolder, 'columns.png')]);
+    assert.equal(await page.page.$eval('#layout', (node) => node.value), 'columns', 'the sheet\'s layout chosen');
+    assertSameBytes((await page.download('download-font')).bytes, font, 'the font of a sheet in columns');
+    await page.assertScreenShows(rowsOfColumns(font), 'a sheet in columns');
+    await page.setOptions();
 
     const fontFile = path.join(sheetFolder, 'kana.fnt');
     await page.open([fontFile]);

@@ -99,13 +99,16 @@ async function buildFont() {
     tellStatus('Building…');
     await nextPaint();
     putInputs(toolkit);
-    const result = toolkit.run('font8', args);
-    const built = result.status === 0 ? toolkit.file(output) : null;
-    const taken = built ? null : fontFileTakenAsIs(toolkit);
+    const taken = fontFileTakenAsIs(toolkit);
+    const result = taken ? null : toolkit.run('font8', args);
+    const built = result && result.status === 0 ? toolkit.file(output) : null;
+    // A font built of sheets is in the layout their font8 chunk tells.
+    const layout = built ? layoutBuilt(toolkit) : null;
     toolkit.removeAll();
     if (built) {
         element('summary').textContent = result.errors;
         element('errors').textContent = '';
+        element('layout').value = layout;
         showFont(output, built);
     } else if (taken) {
         element('command-line').textContent = `${taken.name}: a font file, taken as it is`;
@@ -119,18 +122,19 @@ async function buildFont() {
 }
 
 // A lone input that font8 reads as a font file rather than as a font, a
-// sheet or font source files: font8 check takes nothing else as its font
-// file, and finds the font source files missing in an empty folder (status
-// 1), where any other kind of input is refused (status 2). A name ending in
-// .c is a font source file's, whatever it holds.
+// sheet or font source files, by font8's own rule.
 function fontFileTakenAsIs(toolkit) {
     if (state.inputs.length !== 1) return null;
     const input = state.inputs[0];
-    if (input.name.endsWith('.c')) return null;
-    putInputs(toolkit);
-    toolkit.put('.font8-empty/folder', new Uint8Array(0));
-    const result = toolkit.run('font8', ['check', input.name, '.font8-empty']);
-    return result.status === 1 ? input : null;
+    return toolkit.inputKind(input.name) === 'font_file' ? input : null;
+}
+
+// The layout of the font file that build wrote: the chosen one, or the one
+// that the sheets' font8 chunk tells.
+function layoutBuilt(toolkit) {
+    const chosen = element('layout').value;
+    const sheet = state.inputs.find((input) => toolkit.inputKind(input.name) === 'sheet');
+    return sheet ? toolkit.sheetLayout(sheet.name, chosen) : chosen;
 }
 
 function showFont(name, bytes) {

@@ -45,6 +45,19 @@ class Toolkit {
         return { status: result.status, output: result.output, errors: result.errors };
     }
 
+    // What font8 takes the file at `path` for: "font" (a real font),
+    // "sheet", "font_sources" or "font_file".
+    inputKind(path) {
+        return this.module.inputKind(path);
+    }
+
+    // The layout ("rows", "rows-lsb", "columns") of the font file that
+    // build makes of the sheet at `path`: its font8 chunk's, or without one
+    // `layoutGiven`, the --layout given to build.
+    sheetLayout(path, layoutGiven) {
+        return this.module.sheetLayout(path, layoutGiven);
+    }
+
     // A font file's bytes in a pixel layout ("rows", "rows-lsb", "columns")
     // as pixel rows (8 bytes a character, the top row first, the leftmost
     // pixel in the most significant bit), and back.
