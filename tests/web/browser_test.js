@@ -577,7 +577,9 @@ async function main() {
     const browser = await puppeteer.launch({
         executablePath: CHROMIUM,
         headless: true,
-        args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+        // Shared memory in /tmp: a chroot or a container may have no /dev/shm
+        // of any size; and as root, no sandbox.
+        args: ['--disable-dev-shm-usage', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
     });
     let failures = 0;
     try {
