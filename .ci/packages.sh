@@ -26,6 +26,14 @@ CI_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck
              "${WINDOWS_PACKAGES[@]}" wine wine64 wine32:i386
              qemu-user/bookworm-backports unzip man-db file
              gcc-arm-none-eabi libnewlib-arm-none-eabi)
+# The web page (the web preset) and its tests: Debian's emscripten, with
+# which the page's zlib, libpng, FreeType and minizip are built from their
+# source packages (dpkg-dev unpacks them); node, with npm (ensure_npm), which
+# installs the browser test's driver (tests/web/package-lock.json); Debian's
+# chromium, which it drives; unzip, which opens the page's zip of font
+# source files; and DejaVu Sans Mono, the font the browser test and
+# bench/web build.
+WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev unzip fonts-dejavu-core)
 # bench/font2c, bench/font8 and bench/sheets.
 BENCH_PACKAGES=("${TOOL_PACKAGES[@]}" "${FONT8_PACKAGES[@]}" libbenchmark-dev hyperfine xxd time fonts-misaki)
 
@@ -79,6 +87,12 @@ add_apt_suite_for() {
 # unless it has some already, so that the Windows builds can fetch FreeType
 # and libpng with apt-get source, and the fuzz build FreeType: a copy of the
 # mirror's entries as deb-src.
+# npm, unless the machine's node brings its own: a node from another
+# source than Debian's may, and then conflicts with Debian's npm package.
+ensure_npm() {
+    command -v npm >/dev/null || ensure_packages npm
+}
+
 ensure_source_packages() {
     local sudo=() entries
     apt-get indextargets 'Created-By: Sources' | grep . >/dev/null && return 0

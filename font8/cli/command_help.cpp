@@ -137,6 +137,11 @@ std::size_t explanation_column(const Command& command) {
 
 }  // namespace
 
+// Where the programs' web page is, for users who would rather draw than type.
+constexpr std::string_view WEB_PAGE_NOTE =
+    "\nfont8.html: font8 and font2c in a web page, with a glyph editor; installed in share/font8/\n"
+    "       (beside font8.exe on Windows), it runs offline in a browser\n";
+
 std::string usage() {
     std::string text;
     for (const Command& command : COMMANDS) text += synopses(command, text.empty());
@@ -164,7 +169,7 @@ std::string command_help(const Command& command) {
 
 std::string help_text(int argc, char** argv) {
     const Command* command = argc > 1 ? command_named(argv[1]) : nullptr;
-    return command == nullptr ? usage() : command_help(*command);
+    return command == nullptr ? usage().append(WEB_PAGE_NOTE) : command_help(*command);
 }
 
 }  // namespace font8

@@ -16,6 +16,14 @@
 #include "inputs/input_kinds.h"
 
 namespace font8 {
+
+// font8.exe's FreeType and the web page's are built without Brotli: a WOFF2
+// font is then refused for what it is, not as damaged.
+#ifdef FT_CONFIG_OPTION_USE_BROTLI
+constexpr bool FREETYPE_READS_WOFF2 = true;
+#else
+constexpr bool FREETYPE_READS_WOFF2 = false;
+#endif
 namespace {
 
 // Beyond any glyph of a font that fits the cell, even with --rows: a glyph
@@ -132,6 +140,11 @@ private:
                                &face) != 0) {
             const FontFormat* format = font_format_of(bytes_);
             if (format == nullptr) throw Failure(path_, "not a font (BDF, PCF, TrueType, OpenType or PSF)");
+            if (!FREETYPE_READS_WOFF2 && std::string_view(format->name) == "WOFF2") {
+                throw Failure(
+                    path_,
+                    "a WOFF2 font, which this font8 does not read: its FreeType is built without Brotli");
+            }
             throw Failure(path_, "damaged " + std::string(format->name) + " font: FreeType cannot read it");
         }
         face_.reset(face);

@@ -2,7 +2,7 @@
 # only from the folders below it, and only system/ reaches the platform.
 #
 #   core      failure, byte order, names and limits of files, paths
-#   system    the System seam and its POSIX and Windows sides
+#   system    the System seam and its POSIX, Windows and in-memory (web) sides
 #   orders    code orders and their tables
 #   inputs    the table of input kinds and every reader of an input
 #   sheet     the sheet's format: drawn and read back
@@ -26,7 +26,7 @@ set(allowed_cli core orders inputs sheet views building check cli)
 set(allowed_commands core system orders inputs sheet views building check cli commands)
 set(allowed_main system core cli commands)
 # The platform's own headers, and font2c's sides of it.
-set(platform_headers "<windows\\.h>|<unistd\\.h>|<fcntl\\.h>|<signal\\.h>|<io\\.h>|<sys/|\"platform_posix\\.h\"|\"platform_windows\\.h\"")
+set(platform_headers "<windows\\.h>|<unistd\\.h>|<fcntl\\.h>|<signal\\.h>|<io\\.h>|<sys/|\"platform_posix\\.h\"|\"platform_windows\\.h\"|\"platform_memory\\.h\"")
 
 file(GLOB_RECURSE sources RELATIVE ${FONT8_SOURCE_DIR} ${FONT8_SOURCE_DIR}/*.cpp ${FONT8_SOURCE_DIR}/*.h)
 set(faults "")
@@ -48,7 +48,7 @@ foreach(source IN LISTS sources)
                 string(APPEND faults "  ${source}: ${line}: ${folder} may not use ${CMAKE_MATCH_1}\n")
             endif()
         endif()
-        if(line MATCHES "${platform_headers}" AND NOT source MATCHES "^system/system_(posix|windows)\\.cpp$")
+        if(line MATCHES "${platform_headers}" AND NOT source MATCHES "^system/system_(posix|windows|memory|web)\\.(cpp|h)$")
             string(APPEND faults "  ${source}: ${line}: only system/ reaches the platform\n")
         endif()
     endforeach()

@@ -169,10 +169,12 @@ TEST(Font8Help, OfACommandIsItsOwnAndOtherwiseTheUsage) {
     std::vector<std::string> words{"font8", "show", "x", "--help"};
     std::vector<char*> argv = argv_of(words);
     EXPECT_EQ(help_text(4, argv.data()), command_help(*command_named("show")));
-    EXPECT_EQ(help_text(1, argv.data()), usage());
+    const std::string overview = help_text(1, argv.data());
+    EXPECT_EQ(overview.substr(0, usage().size()), usage());
+    EXPECT_NE(overview.find("\nfont8.html: "), std::string::npos) << "the help names the web page";
     words[1] = "draw";
     argv[1] = words[1].data();
-    EXPECT_EQ(help_text(4, argv.data()), usage());
+    EXPECT_EQ(help_text(4, argv.data()), overview);
 }
 
 // The part of the man page about a command: its sections, "build" and
