@@ -7,6 +7,20 @@ const END_OF_DIRECTORY = 0x06054b50;
 const DIRECTORY_ENTRY = 0x02014b50;
 const LOCAL_HEADER = 0x04034b50;
 
+// CRC-32 as zip stores it (reflected, polynomial 0xEDB88320), computed here:
+// node's zlib.crc32 is newer than Debian 12's node 18.
+const CRC_TABLE = Array.from({ length: 256 }, (_, byte) => {
+    let crc = byte;
+    for (let bit = 0; bit < 8; bit++) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+    return crc >>> 0;
+});
+
+function crc32(bytes) {
+    let crc = 0xffffffff;
+    for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+}
+
 function readZip(bytes) {
     const zip = Buffer.from(bytes);
     const end = zip.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
@@ -32,7 +46,7 @@ function readZip(bytes) {
         const data = method === 0 ? Buffer.from(packed) : method === 8 ? zlib.inflateRawSync(packed) : null;
         if (data === null) throw new Error(`${name}: compression method ${method}`);
         if (data.length !== size) throw new Error(`${name}: ${data.length} bytes, not ${size}`);
-        if (zlib.crc32(data) !== crc) throw new Error(`${name}: CRC-32 differs`);
+        if (crc32(data) !== crc) throw new Error(`${name}: CRC-32 differs`);
         entries[name] = data;
     }
     return entries;
