@@ -494,14 +494,36 @@ async function otherInputs({ page, native }) {
     assert.equal(await page.text('summary'), fromSources.stderr, 'font source files: the summary');
     assertSameBytes((await page.download('download-font')).bytes, font, 'the font of font source files');
 
+    // Options that build takes only from a real font are left out of its
+    // command line for font source files and for a sheet, which build
+    // would refuse with them; the chosen layout still draws the font.
+    const fontOnly = { order: 'jisx0201', size: '12', rows: '1-8', face: '0' };
+    await page.setOptions({ ...fontOnly, layout: 'columns' });
+    await page.open(sourceFiles);
+    assert.equal(
+        await page.text('command-line'),
+        ['font8', 'build', ...Object.keys(sources), '-o', 'font.fnt'].join(' '),
+        'font source files: build takes no option of a real font',
+    );
+    assertSameBytes((await page.download('download-font')).bytes, font, 'font source files with a real font\'s options');
+    await page.assertScreenShows(rowsOfColumns(font), 'font source files drawn in the chosen layout');
+    await page.setOptions();
+
     const sheetFolder = native.folder('inputs/sheet');
     fs.writeFileSync(path.join(sheetFolder, 'kana.fnt'), font);
     const drawn = native.font8(sheetFolder, ['sheet', 'kana.fnt', '-o', 'kana.png', '--scale', '32', '--columns', '2']);
     assert.equal(drawn.status, 0, drawn.stderr);
     const pages = fs.readdirSync(sheetFolder).filter((name) => name.endsWith('.png')).sort();
     assert.ok(pages.length > 1, `a sheet of several pages: ${drawn.stderr}`);
+    await page.setOptions(fontOnly);
     await page.open(pages.map((name) => path.join(sheetFolder, name)));
+    assert.equal(
+        await page.text('command-line'),
+        ['font8', 'build', ...pages, '-o', 'kana.fnt', '--order', 'jisx0201'].join(' '),
+        'a sheet: build takes the order, not the size, rows or face',
+    );
     assertSameBytes((await page.download('download-font')).bytes, font, 'the font of a sheet of several pages');
+    await page.setOptions();
     const sheet = await page.download('download-sheet');
     assert.equal(sheet.name, 'kana-sheet.png', 'one page at the default scale');
 

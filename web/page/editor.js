@@ -58,13 +58,19 @@ async function openFiles(files) {
     await buildFont();
 }
 
-// The options of build as chosen, each only when it is given.
-function buildOptions() {
+// The options of build as chosen, each only when it is given, and only
+// those that build takes from inputs of `kind` (as font8's inputKind names
+// it): a sheet takes the order and the layout, font source files none,
+// their bytes being the font file's as they are (the chosen layout still
+// draws them).
+function buildOptions(kind) {
     const options = [];
+    if (kind === 'font_sources') return options;
     const order = element('order').value.trim();
     if (order) options.push('--order', order);
     const layout = element('layout').value;
     if (layout !== 'rows') options.push('--layout', layout);
+    if (kind === 'sheet') return options;
     const size = element('size').value.trim();
     if (size) options.push(element('outlines').checked ? '--outlines' : '--size', size);
     const rows = element('rows').value.trim();
@@ -94,11 +100,12 @@ async function buildFont() {
     if (state.inputs.length === 0) return;
     const toolkit = state.toolkit;
     const output = fontFileName(state.inputs);
-    const args = ['build', ...state.inputs.map((input) => input.name), '-o', output, ...buildOptions()];
-    element('command-line').textContent = commandText('font8', args);
     tellStatus('Building…');
     await nextPaint();
     putInputs(toolkit);
+    const kind = toolkit.inputKind(state.inputs[0].name);
+    const args = ['build', ...state.inputs.map((input) => input.name), '-o', output, ...buildOptions(kind)];
+    element('command-line').textContent = commandText('font8', args);
     const taken = fontFileTakenAsIs(toolkit);
     const result = taken ? null : toolkit.run('font8', args);
     const built = result && result.status === 0 ? toolkit.file(output) : null;
