@@ -377,7 +377,7 @@ DrawingRequest drawing_request(const Arguments& arguments) {
     if (const auto from = arguments.option("--from"))
         reading.from = static_cast<std::uint32_t>(parse_count("--from", *from, 0, UINT32_MAX));
     if (const auto count = arguments.option("--count"))
-        reading.count = parse_count("--count", *count, 0, UINT64_MAX);
+        reading.count = parse_count("--count", *count, 1, UINT32_MAX);
     if (const auto first = arguments.option("--first"))
         reading.first = static_cast<std::uint32_t>(parse_count("--first", *first, 0, UINT32_MAX));
     if (const auto text = arguments.option("--layout")) reading.layout = layout_of(*text);

@@ -299,6 +299,8 @@ std::optional<std::string> too_large(const std::vector<InputCharacters>& inputs,
 std::vector<SheetPage> write_sheet(System& system, const std::vector<InputCharacters>& inputs,
                                    const SheetLayout& layout, const std::string& path) {
     const std::vector<CellRow> rows = rows_of(inputs, layout);
+    // A sheet of no cell would be a picture that no build can read back.
+    if (rows.empty()) throw Failure(path, "no character to draw: the inputs hold none");
     const std::vector<Page> pages = pages_of(rows, rows.size(), layout);
     if (const auto reason = too_large(rows, pages, layout)) throw Failure(path, *reason);
     if (pages.size() > 1 && path == STANDARD_OUTPUT) {

@@ -307,14 +307,16 @@ struct RefusedCase {
 
 class RefusedDrawingTest : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedDrawingTest, SaysWhy) {
+TEST_P(RefusedDrawingTest, SaysWhyAndWritesNothing) {
     ScratchDir dir;
     write_font_sources(dir / "src", {1, 2, 9, 11});
     write_file(dir / "f.fnt", std::string(8, '\0'));
+    write_file(dir / "empty.fnt", "");
     const ToolRun ended = run_font8(dir.path(), GetParam().args);
     EXPECT_EQ(ended.exit_status, 2);
     EXPECT_EQ(first_line(ended.error_output) + "\n", GetParam().error);
     EXPECT_EQ(ended.output, "");
+    EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"empty.fnt", "f.fnt", "src"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,6 +341,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"an_unknown_layout",
                                   {"show", "f.fnt", "--layout", "cols"},
                                   "font8: --layout is rows, rows-lsb or columns\n"},
+                      RefusedCase{"a_sheet_of_no_character",
+                                  {"sheet", "empty.fnt", "-o", "s.png"},
+                                  "font8: s.png: no character to draw: the inputs hold none\n"},
+                      RefusedCase{"a_sheet_of_no_character_asked_for",
+                                  {"sheet", "f.fnt", "-o", "s.png", "--count", "0"},
+                                  "font8: --count takes a number from 1 to 4294967295\n"},
                       RefusedCase{"codes_beyond_32_bits",
                                   {"show", "src/font02.c", "--first", "0xFFFFF800"},
                                   "font8: src/font02.c: codes beyond 0xFFFFFFFF from --first 0xFFFFF800\n"}),
