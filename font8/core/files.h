@@ -13,6 +13,11 @@ inline constexpr std::string_view STANDARD_OUTPUT = "-";
 inline constexpr std::string_view STANDARD_OUTPUT_NAME = "standard output";
 inline constexpr std::string_view STANDARD_ERROR_NAME = "standard error";
 
+// How a message names the output at `path`: standard output by that name.
+inline std::string output_name(const std::string& path) {
+    return path == STANDARD_OUTPUT ? std::string(STANDARD_OUTPUT_NAME) : path;
+}
+
 // The most bytes that font8 reads from one input, and that one input
 // decompresses to: far more than any real font (Debian's largest bitmap
 // fonts are a few MB, its largest outline fonts some 30 MB), and a bound on

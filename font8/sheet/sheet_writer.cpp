@@ -283,7 +283,7 @@ void write_page(System& system, const std::vector<CellRow>& rows, const Page& pa
                              drawer.draw([&](const std::uint8_t* row) { return png.write_row(row); }) &&
                              png.end();
         if (written) return true;
-        if (png.write_error() == 0) throw Failure(path, std::string("libpng: ") + png.message());
+        if (png.write_error() == 0) throw Failure(output_name(path), std::string("libpng: ") + png.message());
         errno = png.write_error();
         return false;
     });
@@ -300,9 +300,9 @@ std::vector<SheetPage> write_sheet(System& system, const std::vector<InputCharac
                                    const SheetLayout& layout, const std::string& path) {
     const std::vector<CellRow> rows = rows_of(inputs, layout);
     // A sheet of no cell would be a picture that no build can read back.
-    if (rows.empty()) throw Failure(path, "no character to draw: the inputs hold none");
+    if (rows.empty()) throw Failure(output_name(path), "no character to draw: the inputs hold none");
     const std::vector<Page> pages = pages_of(rows, rows.size(), layout);
-    if (const auto reason = too_large(rows, pages, layout)) throw Failure(path, *reason);
+    if (const auto reason = too_large(rows, pages, layout)) throw Failure(output_name(path), *reason);
     if (pages.size() > 1 && path == STANDARD_OUTPUT) {
         throw Failure(std::string(STANDARD_OUTPUT_NAME),
                       "the sheet takes " + std::to_string(pages.size()) + " pages of at most " +

@@ -13,9 +13,7 @@ void refuse_output_among_inputs(System& system, const std::string& output,
     const auto same = std::find_if(inputs.begin(), inputs.end(), [&](const std::string& input) {
         return system.is_same_file(output, input);
     });
-    if (same != inputs.end())
-        throw Failure(output == STANDARD_OUTPUT ? std::string(STANDARD_OUTPUT_NAME) : output,
-                      "the same file as the input " + *same);
+    if (same != inputs.end()) throw Failure(output_name(output), "the same file as the input " + *same);
 }
 
 }  // namespace font8
